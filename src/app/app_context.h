@@ -1,0 +1,82 @@
+// The application context: the one process-wide record that holds the
+// user's choices, the tables built at start, the main window that workers
+// report to, the inventories and the removal selections. The engine's
+// operations are its member operations.
+//
+// The product uses the singleton, built on the services the entry function
+// registers; tests construct their own contexts on a simulated machine.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/install_settings.h"
+#include "catalog/model_driver_set.h"
+#include "i18n/language_entry.h"
+#include "platform/platform.h"
+#include "ports/port_entry.h"
+#include "spooler/inventory_entry.h"
+#include "toolkit/resources/resource_manager.h"
+#include "toolkit/window/window_handle.h"
+
+namespace pos {
+
+namespace tk {
+class TabLayout;
+}
+
+// What the context needs from outside: the operating system and the
+// toolkit's text table.
+struct AppServices {
+    Platform& platform;
+    tk::ResourceManager& resources;
+};
+
+class AppContext {
+public:
+    explicit AppContext(AppServices services);
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // The process's context, built on first call from the services given to
+    // setProcessServices (which must come first).
+    static AppContext& instance();
+    static void setProcessServices(AppServices services);
+
+    // The language to start with: the user's UI language when registered,
+    // otherwise English. Stores its LANGID in languageId.
+    LanguageEntry defaultLanguage();
+
+    // Sends one log line to the main window (message 752), synchronously.
+    void appendInstallLog(std::wstring_view text, bool red, bool clear);
+
+    // A text of the current language; a format's "%s" filled with arg.
+    [[nodiscard]] std::wstring text(std::wstring_view id) const;
+    [[nodiscard]] std::wstring text(std::wstring_view id, std::wstring_view arg) const;
+
+    [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
+    [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
+
+    // Fields, in declaration order.
+    std::map<int, ModelDriverSet> modelDriverSets;
+    std::map<LangId, LanguageEntry> languages;
+    tk::TabLayout* pageSwitch = nullptr;
+    tk::WindowHandle mainWindow;
+    InstallSettings settings;
+    std::list<std::wstring> printersToDelete;
+    std::map<std::wstring, std::wstring> driversToDelete;
+    std::vector<InventoryEntry> installedPrinters;
+    std::vector<InventoryEntry> installedDrivers;
+    std::vector<std::uint8_t> testData;
+    LangId languageId = 0;
+    std::vector<PortEntry> ports;
+
+private:
+    AppServices services_;
+};
+
+}  // namespace pos

@@ -1,0 +1,48 @@
+// The program's start and end: COM and OLE, the toolkit and its archive, the
+// model catalog, the languages, the main window and the message loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "toolkit/toolkit_process.h"
+
+namespace pos {
+
+class AppContext;
+
+// The main window as the entry function drives it.
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+    virtual void create(std::wstring_view windowName, std::uint32_t style, std::uint32_t exStyle, int x, int y,
+                        int width, int height) = 0;
+    virtual void centerWindow() = 0;
+};
+
+inline constexpr std::uint32_t kWsOverlappedWindow = 0x00CF0000;
+inline constexpr std::uint32_t kWsVisible = 0x10000000;
+inline constexpr int kResourceArchiveId = 129;
+inline constexpr wchar_t kResourceArchiveType[] = L"ZIPRES";
+
+struct EntryServices {
+    Platform& platform;
+    tk::Toolkit& toolkit;
+    std::function<std::unique_ptr<MainWindowHost>()> makeMainWindow;
+    // Tests bring their own context; the product leaves this null and the
+    // process-wide context is built at its first use.
+    AppContext* context = nullptr;
+};
+
+// Opens the archive held in the program's resource and reads its resource
+// map. A missing, empty or unreadable resource is skipped: start-up goes on
+// and the windows find no layouts. Returns whether an archive was opened.
+bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit);
+
+// The entry function: returns the process exit code (0).
+int runInstaller(EntryServices& services, void* instanceHandle);
+
+}  // namespace pos

@@ -1,0 +1,18 @@
+// The custom messages workers send to the main window (wParam, lParam).
+#pragma once
+
+#include <cstdint>
+
+namespace pos::msg {
+
+inline constexpr std::uint32_t kInstallLog = 752;          // 0, UiTextMessage*: a log line
+inline constexpr std::uint32_t kRemovalAnimation = 753;    // 1 start / 0 stop
+inline constexpr std::uint32_t kInstallAnimation = 754;    // 1 start / 0 stop
+inline constexpr std::uint32_t kFinishedRow = 756;         // 1 show / 0 hide "hor_btn_h1"
+inline constexpr std::uint32_t kRunningRow = 757;          // 1 show / 0 hide "hor_btn_h2"
+inline constexpr std::uint32_t kPrinterButtons = 758;      // 1 show / 0 hide the printer buttons
+inline constexpr std::uint32_t kNextButton = 760;          // 1 show / 0 hide, UiTextMessage*
+inline constexpr std::uint32_t kPreviousButton = 761;      // 1 show / 0 hide, UiTextMessage*
+inline constexpr std::uint32_t kBluetoothSearchDone = 1010;  // private to the Bluetooth search popup
+
+}  // namespace pos::msg

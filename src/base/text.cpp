@@ -1,0 +1,141 @@
+#include "base/text.h"
+
+namespace pos {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one code point at bytes[i]; advances i. Returns kReplacement for
+// any malformed sequence and consumes at least one byte.
+char32_t decodeOne(std::string_view bytes, size_t& i, bool& ok) noexcept {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    ok = true;
+    if (b0 < 0x80) { ++i; return b0; }
+    int len = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+    else { ++i; ok = false; return kReplacement; }
+    if (i + len > bytes.size()) { ++i; ok = false; return kReplacement; }
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[i + k]);
+        if ((b & 0xC0) != 0x80) { ++i; ok = false; return kReplacement; }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i; ok = false; return kReplacement;
+    }
+    i += len;
+    return cp;
+}
+
+void appendCodePoint(std::wstring& out, char32_t cp) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+            return;
+        }
+    }
+    out.push_back(static_cast<wchar_t>(cp));
+}
+
+}  // namespace
+
+std::wstring utf8ToWide(std::string_view utf8) {
+    std::wstring out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    bool ok = true;
+    while (i < utf8.size()) appendCodePoint(out, decodeOne(utf8, i, ok));
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes) noexcept {
+    size_t i = 0;
+    bool ok = true;
+    while (i < bytes.size()) {
+        decodeOne(bytes, i, ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string wideToUtf8(std::wstring_view wide) {
+    std::string out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char32_t cp = static_cast<char32_t>(wide[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            cp &= 0xFFFF;
+            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size()) {
+                const char32_t lo = static_cast<char32_t>(wide[i + 1]) & 0xFFFF;
+                if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    ++i;
+                }
+            }
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+wchar_t asciiLower(wchar_t c) noexcept {
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool equalsNoCase(std::wstring_view a, std::wstring_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+std::wstring toLowerAscii(std::wstring_view s) {
+    std::wstring out(s);
+    for (auto& c : out) c = asciiLower(c);
+    return out;
+}
+
+std::wstring fillFormat(std::wstring_view format, std::wstring_view arg) {
+    std::wstring out;
+    out.reserve(format.size() + arg.size());
+    bool filled = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == L'%' && i + 1 < format.size()) {
+            if (format[i + 1] == L'%') { out.push_back(L'%'); ++i; continue; }
+            if (format[i + 1] == L's' && !filled) { out.append(arg); filled = true; ++i; continue; }
+        }
+        out.push_back(format[i]);
+    }
+    return out;
+}
+
+std::wstring decimal(std::int64_t value) { return std::to_wstring(value); }
+
+std::wstring zeroPadded(std::int64_t value, int width) {
+    std::wstring digits = std::to_wstring(value < 0 ? -value : value);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), L'0');
+    return value < 0 ? L"-" + digits : digits;
+}
+
+}  // namespace pos

@@ -1,0 +1,37 @@
+// Readers of the sections of a scenario file, one per part of the machine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "toolkit/xml/xml_document.h"
+
+namespace pos::sim {
+
+class SimMachine;
+
+struct ScenarioContext {
+    SimMachine& machine;
+    std::string baseFolder;
+    std::wstring error;
+
+    bool fail(const std::wstring& what) {
+        error = what;
+        return false;
+    }
+    // Attribute helpers that record a clear error on a bad value.
+    std::optional<std::int64_t> integer(const tk::XmlElement& e, std::wstring_view name, std::int64_t fallback);
+    std::optional<bool> flag(const tk::XmlElement& e, std::wstring_view name, bool fallback);
+};
+
+bool readOsSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readClockSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readRegistrySection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readResourceSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readFaultsSection(ScenarioContext& ctx, const tk::XmlElement& e);
+
+// Reads a whole file; nothing when it can't be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+}  // namespace pos::sim

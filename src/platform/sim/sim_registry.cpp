@@ -1,0 +1,71 @@
+#include "base/text.h"
+#include "platform/sim/sim_basic_services.h"
+#include "platform/sim/sim_machine.h"
+
+namespace pos::sim {
+namespace {
+
+const wchar_t* hivePrefix(RegistryHive hive) {
+    switch (hive) {
+        case RegistryHive::LocalMachine: return L"hklm\\";
+        case RegistryHive::CurrentUser: return L"hkcu\\";
+        case RegistryHive::ClassesRoot: return L"hkcr\\";
+        case RegistryHive::Users: return L"hku\\";
+    }
+    return L"";
+}
+
+// An open key holds a copy of the values it saw at opening, as a handle
+// would see a key that nobody else writes meanwhile.
+class SimRegistryKey final : public RegistryKey {
+public:
+    SimRegistryKey(SimMachine& m, std::wstring subject, std::map<std::wstring, SimRegValue> values)
+        : m_(m), subject_(std::move(subject)), values_(std::move(values)) {}
+
+    Result<std::wstring> readString(std::wstring_view name, std::uint32_t bufferBytes) override {
+        if (auto e = m_.faults.take(L"RegQueryValueExW", subject_ + L"\\" + std::wstring(name)))
+            return Result<std::wstring>::failure(*e);
+        const auto it = values_.find(toLowerAscii(name));
+        if (it == values_.end()) return Result<std::wstring>::failure(err::kFileNotFound);
+        if (it->second.type == RegValueType::Dword) return Result<std::wstring>::failure(err::kInvalidData);
+        // UTF-16 size of the text and its terminator.
+        std::uint64_t units = 1;
+        for (wchar_t c : it->second.text) units += (static_cast<std::uint32_t>(c) > 0xFFFF) ? 2 : 1;
+        if (units * 2 > bufferBytes) return Result<std::wstring>::failure(err::kMoreData);
+        return Result<std::wstring>::success(it->second.text);
+    }
+
+    Result<std::uint32_t> readDword(std::wstring_view name) override {
+        if (auto e = m_.faults.take(L"RegQueryValueExW", subject_ + L"\\" + std::wstring(name)))
+            return Result<std::uint32_t>::failure(*e);
+        const auto it = values_.find(toLowerAscii(name));
+        if (it == values_.end()) return Result<std::uint32_t>::failure(err::kFileNotFound);
+        if (it->second.type != RegValueType::Dword) return Result<std::uint32_t>::failure(err::kInvalidData);
+        return Result<std::uint32_t>::success(it->second.number);
+    }
+
+private:
+    SimMachine& m_;
+    std::wstring subject_;
+    std::map<std::wstring, SimRegValue> values_;
+};
+
+}  // namespace
+
+Win32Error SimRegistry::openKey(RegistryHive hive, std::wstring_view path, std::uint32_t access,
+                                std::unique_ptr<RegistryKey>& key) {
+    key.reset();
+    std::lock_guard lock(m_.mutex);
+    const std::wstring norm = SimMachine::normalizeKeyPath(hivePrefix(hive) + std::wstring(path));
+    if (auto e = m_.faults.take(L"RegOpenKeyExW", norm)) return *e;
+    // A 32-bit process reads the 32-bit view unless it asks for the 64-bit
+    // one; a 32-bit system has one view and ignores the flags.
+    int view = 32;
+    if (m_.os.is64Bit() && (access & regaccess::kWow64_64Key)) view = 64;
+    SimRegKey* found = m_.findKey(norm, view);
+    if (!found) return err::kFileNotFound;
+    key = std::make_unique<SimRegistryKey>(m_, norm, found->values);
+    return err::kSuccess;
+}
+
+}  // namespace pos::sim

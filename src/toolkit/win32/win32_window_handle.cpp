@@ -1,0 +1,17 @@
+#include "toolkit/win32/windows_api.h"
+#include "toolkit/window/window_handle.h"
+
+namespace pos::tk {
+
+std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    HWND hwnd = static_cast<HWND>(window.native);
+    if (!hwnd || !::IsWindow(hwnd)) return 0;
+    return ::SendMessageW(hwnd, message, wParam, lParam);
+}
+
+bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    HWND hwnd = static_cast<HWND>(window.native);
+    return hwnd && ::PostMessageW(hwnd, message, wParam, lParam) != FALSE;
+}
+
+}  // namespace pos::tk

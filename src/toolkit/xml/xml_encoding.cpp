@@ -1,0 +1,187 @@
+#include "toolkit/xml/xml_encoding.h"
+
+namespace pos::tk::xml {
+namespace {
+
+unsigned unitAt(std::string_view units, std::size_t i, bool bigEndian) noexcept {
+    const auto b0 = static_cast<unsigned char>(units[i]);
+    const auto b1 = static_cast<unsigned char>(units[i + 1]);
+    return bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0;
+}
+
+std::size_t utf8Length(char32_t cp) noexcept {
+    if (cp < 0x80) return 1;
+    if (cp < 0x800) return 2;
+    if (cp < 0x10000) return 3;
+    return 4;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Reads one code point of UTF-16 at byte offset i; advances i. Returns false
+// on an unpaired surrogate or a truncated unit.
+bool readUtf16(std::string_view units, bool bigEndian, std::size_t& i, char32_t& cp) noexcept {
+    if (units.size() - i < 2) return false;
+    const unsigned hi = unitAt(units, i, bigEndian);
+    if (hi < 0xD800 || hi > 0xDFFF) {
+        cp = hi;
+        i += 2;
+        return true;
+    }
+    if (hi > 0xDBFF || units.size() - i < 4) return false;
+    const unsigned lo = unitAt(units, i + 2, bigEndian);
+    if (lo < 0xDC00 || lo > 0xDFFF) return false;
+    cp = 0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00);
+    i += 4;
+    return true;
+}
+
+}  // namespace
+
+EncodingGuess detectEncoding(std::string_view bytes) noexcept {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return {Encoding::Utf8, 3};
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return {Encoding::Utf16LE, 2};
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") return {Encoding::Utf16BE, 2};
+    return {Encoding::Utf8, 0};
+}
+
+bool utf16ToUtf8(std::string_view units, bool bigEndian, std::string& out, std::size_t& faultOffset) {
+    out.clear();
+    out.reserve(units.size() / 2 + units.size() / 8);
+    std::size_t i = 0;
+    while (i < units.size()) {
+        char32_t cp = 0;
+        const std::size_t at = i;
+        if (!readUtf16(units, bigEndian, i, cp)) {
+            faultOffset = at;
+            return false;
+        }
+        appendUtf8(out, cp);
+    }
+    return true;
+}
+
+std::size_t utf16OffsetOf(std::string_view units, bool bigEndian, std::size_t utf8Offset) noexcept {
+    std::size_t i = 0;
+    std::size_t utf8 = 0;
+    while (i < units.size()) {
+        const std::size_t at = i;
+        char32_t cp = 0;
+        if (!readUtf16(units, bigEndian, i, cp)) return at;
+        utf8 += utf8Length(cp);
+        if (utf8 > utf8Offset) return at;
+    }
+    return units.size();
+}
+
+bool isXmlChar(char32_t cp) noexcept {
+    if (cp < 0x20) return cp == 0x9 || cp == 0xA || cp == 0xD;
+    if (cp < 0xD800) return true;
+    if (cp < 0xE000) return false;
+    if (cp < 0x10000) return cp != 0xFFFE && cp != 0xFFFF;
+    return cp <= 0x10FFFF;
+}
+
+TextFault checkText(std::string_view bytes, std::size_t& faultOffset) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b0 = p[i];
+        if (b0 >= 0x20 && b0 < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b0 < 0x20) {
+            if (b0 != 0x9 && b0 != 0xA && b0 != 0xD) {
+                faultOffset = i;
+                return TextFault::ForbiddenChar;
+            }
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+        if (len == 0 || n - i < len) {
+            faultOffset = i;
+            return TextFault::BadUtf8;
+        }
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned b = p[i + k];
+            if ((b & 0xC0) != 0x80) {
+                faultOffset = i;
+                return TextFault::BadUtf8;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            faultOffset = i;
+            return TextFault::BadUtf8;
+        }
+        if (!isXmlChar(cp)) {
+            faultOffset = i;
+            return TextFault::ForbiddenChar;
+        }
+        i += len;
+    }
+    return TextFault::None;
+}
+
+void appendCodePoint(std::wstring& out, char32_t cp) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+            return;
+        }
+    }
+    out.push_back(static_cast<wchar_t>(cp));
+}
+
+void appendCheckedUtf8(std::wstring& out, std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            std::size_t j = i + 1;
+            while (j < n && p[j] < 0x80) ++j;
+            out.append(p + i, p + j);
+            i = j;
+            continue;
+        }
+        const unsigned b0 = p[i];
+        std::size_t len = 1;
+        char32_t cp = 0xFFFD;
+        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
+        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
+        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+        if (n - i < len) break;  // cannot happen for checked input
+        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+        appendCodePoint(out, cp);
+        i += len;
+    }
+}
+
+}  // namespace pos::tk::xml

@@ -1,0 +1,28 @@
+// simrun facts: the system facts as the settings page shows them, and the
+// language the program starts in.
+#include "app/app_context.h"
+#include "base/text.h"
+#include "simrun_support.h"
+#include "sysinfo/system_facts.h"
+
+namespace pos::simrun {
+
+int runFacts(const Args& args) {
+    auto machine = loadMachine(args);
+    if (!machine) return 2;
+    Platform& platform = machine->platform();
+    tk::ResourceManager resources;
+    AppContext context(AppServices{platform, resources});
+    context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
+    context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+
+    const WindowsVersionInfo version = ReadWindowsVersion(platform);
+    printLine(L"processor: " + ReadProcessorName(platform));
+    printLine(L"architecture: " + ReadArchitectureName(platform));
+    printLine(L"version: " + VersionLabelText(version));
+    printLine(L"build: " + version.buildText);
+    printLine(L"language: " + decimal(context.defaultLanguage().langId));
+    return 0;
+}
+
+}  // namespace pos::simrun

@@ -1,0 +1,47 @@
+// simrun COMMAND [options]: runs a piece of the installer on a simulated
+// machine and prints what it did.
+#include <cstdio>
+#include <cstring>
+
+#include "simrun_support.h"
+
+namespace pos::simrun {
+namespace {
+
+const Command kCommands[] = {
+    {"facts", "system facts and the start language of a machine", "simrun facts --machine FILE", runFacts,
+     {"machine"}},
+    {"text", "a text as the program shows it", "simrun text ID [--lang 2052|1033]", runText, {"lang"}},
+};
+
+void printUsage() {
+    std::printf("usage: simrun COMMAND [options]   (simrun COMMAND --help for one command)\n\ncommands:\n");
+    for (const auto& c : kCommands) std::printf("  %-8s %s\n", c.name, c.summary);
+}
+
+}  // namespace
+}  // namespace pos::simrun
+
+int main(int argc, char** argv) {
+    using namespace pos::simrun;
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        printUsage();
+        return argc < 2 ? 2 : 0;
+    }
+    for (const auto& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        Args args;
+        if (!parseArgs(argc, argv, 2, c.options, args)) {
+            std::fprintf(stderr, "usage: %s\n", c.usage);
+            return 2;
+        }
+        if (args.help) {
+            std::printf("usage: %s\n%s\n", c.usage, c.summary);
+            return 0;
+        }
+        return c.run(args);
+    }
+    std::fprintf(stderr, "simrun: unknown command %s\n", argv[1]);
+    printUsage();
+    return 2;
+}

@@ -30,7 +30,7 @@ public:
         if (it->second.type == RegValueType::Dword) return Result<std::wstring>::failure(err::kInvalidData);
         // UTF-16 size of the text and its terminator.
         std::uint64_t units = 1;
-        for (wchar_t c : it->second.text) units += (static_cast<std::uint32_t>(c) > 0xFFFF) ? 2 : 1;
+        for (wchar_t c : it->second.text) units += (static_cast<std::uint32_t>(c) >> 16) != 0 ? 2 : 1;
         if (units * 2 > bufferBytes) return Result<std::wstring>::failure(err::kMoreData);
         return Result<std::wstring>::success(it->second.text);
     }

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "base/text.h"
+#include "toolkit/archive/crc32.h"
 
 namespace pos::tk {
 namespace {
@@ -89,11 +90,11 @@ std::size_t findEndOfDirectory(std::span<const std::uint8_t> bytes) noexcept {
 ZipError storedCopy(const std::uint8_t* data, const ZipEntry& entry, std::vector<std::uint8_t>& out) {
     if (entry.compressedSize != entry.uncompressedSize) return ZipError::SizeMismatch;
     out.resize(entry.uncompressedSize);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     for (std::size_t done = 0; done < out.size();) {
         const std::size_t n = std::min(kChunkSize, out.size() - done);
         std::copy_n(data + done, n, out.data() + done);
-        crc = crc32(crc, out.data() + done, static_cast<uInt>(n));
+        crc = crc32Update(crc, out.data() + done, n);
         done += n;
     }
     return crc == entry.crc32 ? ZipError::None : ZipError::CrcMismatch;
@@ -127,7 +128,7 @@ ZipError inflateMember(const std::uint8_t* data, const ZipEntry& entry, std::vec
 
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = entry.compressedSize;
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     std::size_t produced = 0;
     int status = Z_OK;
     while (produced < out.size()) {
@@ -136,7 +137,7 @@ ZipError inflateMember(const std::uint8_t* data, const ZipEntry& entry, std::vec
         zs.avail_out = static_cast<uInt>(window);
         status = inflate(&zs, Z_NO_FLUSH);
         const std::size_t got = window - zs.avail_out;
-        crc = crc32(crc, out.data() + produced, static_cast<uInt>(got));
+        crc = crc32Update(crc, out.data() + produced, got);
         produced += got;
         if (status == Z_STREAM_END) break;
         if (status == Z_DATA_ERROR || status == Z_NEED_DICT) return ZipError::Corrupt;

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The project's test command: installs what is missing, builds the host and
+# the Windows builds, runs the host tests with CTest, the Windows tests under
+# Wine in a fresh prefix, and each fuzz target for a bounded number of inputs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs="${JOBS:-$(nproc)}"
+
+echo "== host build and tests"
+cmake --preset host
+cmake --build --preset host -j "$jobs"
+ctest --preset host -j "$jobs"
+
+echo "== windows build and tests (Wine)"
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+rm -rf build/windows/wineprefix
+ctest --preset windows
+
+echo "== fuzz targets"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+fuzz/run.sh build/fuzz
+
+echo "== all tests passed"

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "app/entry.h"
+#include "catalog/model_catalog.h"
+#include "i18n/language_loader.h"
+#include "platform/sim/sim_machine.h"
+#include "support/skin_files.h"
+
+namespace pos {
+namespace {
+
+// Records the order of what the entry function asks of the toolkit and the window.
+struct Journal {
+    std::vector<std::string> calls;
+};
+
+class RecordingToolkit final : public tk::Toolkit {
+public:
+    explicit RecordingToolkit(Journal& j) : journal_(j) {}
+    void setInstance(void*) override { journal_.calls.push_back("setInstance"); }
+    void setResourceKind(tk::ResourceKind) override { journal_.calls.push_back("setResourceKind"); }
+    tk::ResourceManager& resources() override { return resources_; }
+    void runMessageLoop() override { journal_.calls.push_back("messageLoop"); }
+    void shutdown() override { journal_.calls.push_back("shutdown"); }
+
+private:
+    Journal& journal_;
+    tk::ResourceManager resources_;
+};
+
+class RecordingWindow final : public MainWindowHost {
+public:
+    explicit RecordingWindow(Journal& j) : journal_(j) {}
+    ~RecordingWindow() override { journal_.calls.push_back("destroyWindow"); }
+    void create(std::wstring_view name, std::uint32_t style, std::uint32_t exStyle, int x, int y, int w,
+                int h) override {
+        EXPECT_EQ(name, L"printer driver");
+        EXPECT_EQ(style, 0x10CF0000u);
+        EXPECT_EQ(exStyle, 0u);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(w, 560);
+        EXPECT_EQ(h, 400);
+        journal_.calls.push_back("createWindow");
+    }
+    void centerWindow() override { journal_.calls.push_back("centerWindow"); }
+
+private:
+    Journal& journal_;
+};
+
+class EntryTest : public ::testing::Test {
+protected:
+    int run() {
+        EntryServices services{machine.platform(), toolkit,
+                               [this] { return std::make_unique<RecordingWindow>(journal); }, &context};
+        return runInstaller(services, reinterpret_cast<void*>(0x400000));
+    }
+    sim::SimMachine machine;
+    Journal journal;
+    RecordingToolkit toolkit{journal};
+    AppContext context{AppServices{machine.platform(), toolkit.resources()}};
+};
+
+TEST_F(EntryTest, StartsAndEndsInOrderWithTheArchiveFromTheResource) {
+    machine.os.programFolder = L"C:\\Tools\\";
+    machine.setResource(129, L"ZIPRES", test::buildSkinArchive());
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"setInstance", "setResourceKind", "createWindow",
+                                                        "centerWindow", "messageLoop", "destroyWindow", "shutdown"}));
+    EXPECT_EQ(machine.com.coInitializeCalls, 1);
+    EXPECT_EQ(machine.com.oleInitializeCalls, 1);
+    EXPECT_EQ(machine.com.oleUninitializeCalls, 1);
+    EXPECT_EQ(machine.com.coUninitializeCalls, 1);
+    EXPECT_EQ(toolkit.resources().resourcePath(), L"C:\\Tools\\skin\\Tessaly\\");
+    EXPECT_EQ(toolkit.resources().resolveFile(L"XML_MAIN"), L"main.xml");
+    EXPECT_EQ(toolkit.resources().resolveFile(L"XML_MSG"), L"msg.xml");
+
+    // The languages are registered Chinese first, then English.
+    ASSERT_EQ(context.languages.size(), 2u);
+    EXPECT_EQ(context.languages.at(2052).file, L"lan_cn.xml");
+    EXPECT_EQ(context.languages.at(1033).file, L"lan_en.xml");
+    // The catalog offers the POS group with its two models.
+    const auto& catalog = ModelCatalog::instance();
+    ASSERT_EQ(catalog.groups.size(), 1u);
+    EXPECT_EQ(catalog.groups[0].groupId, 2);
+
+    // The main window's initialisation then loads the start language.
+    machine.os.uiLanguage = 2052;
+    ASSERT_TRUE(loadStartLanguage(context));
+    EXPECT_EQ(context.languageId, 2052);
+    EXPECT_EQ(toolkit.resources().getText(L"model.printer.dotmatrix.kx01").empty(), false);
+    EXPECT_NE(toolkit.resources().getText(L"model.printer.dotmatrix.kx01"), L"model.printer.dotmatrix.kx01");
+}
+
+TEST_F(EntryTest, FailingCoInitializeEndsAtOnceWithZero) {
+    machine.faults.add(sim::FaultRule{L"CoInitialize", L"", 0x80004005u});
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(journal.calls.empty());
+    EXPECT_EQ(machine.com.oleInitializeCalls, 0);
+    EXPECT_TRUE(context.languages.empty());
+}
+
+TEST_F(EntryTest, MissingEmptyOrDamagedArchiveIsSkippedAndIdsShowBare) {
+    const std::vector<std::vector<std::uint8_t>> archives = {
+        {},                                           // empty resource
+        {'P', 'K', 3, 4, 0, 0},                       // truncated
+        std::vector<std::uint8_t>(4096, 0xA5),        // garbage
+    };
+    for (const auto& bytes : archives) {
+        sim::SimMachine m;
+        m.setResource(129, L"ZIPRES", bytes);
+        Journal j;
+        RecordingToolkit tk(j);
+        EXPECT_FALSE(openResourceArchive(m.platform(), tk));
+        EXPECT_FALSE(tk.resources().loadLanguage(L"lan_en.xml"));
+        EXPECT_EQ(tk.resources().getText(L"tip.yes"), L"tip.yes");
+    }
+    // No resource at all: start-up still runs to the message loop.
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(std::find(journal.calls.begin(), journal.calls.end(), "messageLoop"), journal.calls.end());
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,104 @@
+// The real Windows layer, checked where Wine answers like Windows.
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "app/entry.h"
+#include "platform/win32/win32_platform.h"
+#include "sysinfo/system_facts.h"
+#include "toolkit/resources/resource_manager.h"
+#include "toolkit/toolkit_process.h"
+
+namespace pos {
+namespace {
+
+Platform& realPlatform() {
+    static win32::Win32Platform platform;
+    return platform.platform();
+}
+
+TEST(Win32PlatformTest, SystemFactsOfA32BitProcess) {
+    Platform& p = realPlatform();
+    // A 32-bit process: GetSystemInfo reports x86 whatever the machine is.
+    EXPECT_EQ(p.system.processorArchitecture(), arch::kX86);
+    const auto wow64 = p.system.isWow64Process();
+    ASSERT_TRUE(wow64.has_value());
+    EXPECT_EQ(*wow64, p.system.nativeProcessorArchitecture() != arch::kX86);
+    const auto version = p.system.version();
+    ASSERT_TRUE(version.has_value());
+    EXPECT_GE(version->major, 5u);
+    EXPECT_NE(p.system.userDefaultUiLanguage(), 0);
+    EXPECT_NE(ReadArchitectureName(p), L"Unknown");
+}
+
+TEST(Win32PlatformTest, RegistryReadsStringsAndDwordsWithThe64BitView) {
+    Platform& p = realPlatform();
+    std::unique_ptr<RegistryKey> key;
+    ASSERT_EQ(p.registry.openKey(RegistryHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                                 regaccess::kKeyRead | regaccess::kWow64_64Key, key),
+              err::kSuccess);
+    const auto build = key->readString(L"CurrentBuildNumber", 512);
+    ASSERT_TRUE(build.ok());
+    EXPECT_FALSE(build.value.empty());
+    // A buffer too small for the text is a "more data" failure, not a cut text.
+    EXPECT_EQ(key->readString(L"CurrentBuildNumber", 2).error, err::kMoreData);
+    EXPECT_EQ(key->readString(L"NoSuchValueHere", 512).error, err::kFileNotFound);
+    EXPECT_EQ(p.registry.openKey(RegistryHive::LocalMachine, L"SOFTWARE\\NoSuchKey\\AtAll", regaccess::kKeyRead, key),
+              err::kFileNotFound);
+    EXPECT_FALSE(ReadWindowsVersion(p).buildText.empty());
+}
+
+TEST(Win32PlatformTest, SystemErrorTextsKeepTheirLineEnding) {
+    Platform& p = realPlatform();
+    const std::wstring text = p.errors.message(5, 0x0409);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 2), L"\r\n");
+    EXPECT_TRUE(p.errors.message(0x7FFF0000, 0x0409).empty());
+}
+
+TEST(Win32PlatformTest, ClockTicksAndLocalTime) {
+    Platform& p = realPlatform();
+    const std::uint32_t before = p.clock.tickCount();
+    p.clock.sleep(20);
+    EXPECT_GE(static_cast<std::uint32_t>(p.clock.tickCount() - before), 10u);
+    const LocalTime t = p.clock.localTime();
+    EXPECT_GE(t.year, 2000);
+    EXPECT_LE(t.hour, 23);
+}
+
+class NullToolkit final : public tk::Toolkit {
+public:
+    void setInstance(void*) override {}
+    void setResourceKind(tk::ResourceKind) override {}
+    tk::ResourceManager& resources() override { return resources_; }
+    void runMessageLoop() override {}
+    void shutdown() override {}
+
+private:
+    tk::ResourceManager resources_;
+};
+
+TEST(Win32PlatformTest, ArchiveComesFromTheModuleResource) {
+    Platform& p = realPlatform();
+    const auto missing = p.resources.load(4242, L"ZIPRES");
+    EXPECT_FALSE(missing.ok());
+
+    NullToolkit toolkit;
+    ASSERT_TRUE(openResourceArchive(p, toolkit));
+    EXPECT_TRUE(toolkit.resources().loadLanguage(L"lan_en.xml"));
+    EXPECT_EQ(toolkit.resources().getText(L"addport.title"), L"Add Port");
+    const std::wstring folder = p.resources.programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(toolkit.resources().resourcePath(), folder + L"skin\\Tessaly\\");
+}
+
+TEST(Win32PlatformTest, ComStartsAndStops) {
+    Platform& p = realPlatform();
+    ASSERT_TRUE(p.com.coInitialize());
+    p.com.oleInitialize();
+    p.com.oleUninitialize();
+    p.com.coUninitialize();
+}
+
+}  // namespace
+}  // namespace pos

@@ -3,11 +3,19 @@
 // their constructors; the real Windows and the simulated machine each fill it.
 #pragma once
 
+#include "platform/bluetooth.h"
 #include "platform/clock.h"
 #include "platform/com_runtime.h"
+#include "platform/device_io.h"
+#include "platform/device_setup.h"
 #include "platform/error_texts.h"
+#include "platform/file_system.h"
 #include "platform/module_resources.h"
 #include "platform/registry.h"
+#include "platform/service_control.h"
+#include "platform/shell.h"
+#include "platform/sockets.h"
+#include "platform/spooler.h"
 #include "platform/system_info.h"
 #include "platform/win32_error.h"
 
@@ -20,6 +28,14 @@ struct Platform {
     Clock& clock;
     ErrorTexts& errors;
     ComRuntime& com;
+    Spooler& spooler;
+    ServiceControl& serviceControl;
+    DeviceSetup& deviceSetup;
+    FileSystem& fileSystem;
+    DeviceIo& deviceIo;
+    Shell& shell;
+    Bluetooth& bluetooth;
+    Sockets& sockets;
 };
 
 }  // namespace pos

@@ -7,6 +7,8 @@
 
 namespace pos::simrun {
 
+namespace {
+
 int runFacts(const Args& args) {
     auto machine = loadMachine(args);
     if (!machine) return 2;
@@ -25,4 +27,8 @@ int runFacts(const Args& args) {
     return 0;
 }
 
+const CommandRegistration kFacts{{"facts", "system facts and the start language of a machine",
+                                  "simrun facts --machine FILE", runFacts, {"machine"}}};
+
+}  // namespace
 }  // namespace pos::simrun

@@ -6,6 +6,8 @@
 
 namespace pos::simrun {
 
+namespace {
+
 int runText(const Args& args) {
     if (args.positional.size() != 1) {
         std::fprintf(stderr, "simrun text: give exactly one text id\n");
@@ -27,4 +29,8 @@ int runText(const Args& args) {
     return 0;
 }
 
+const CommandRegistration kText{{"text", "a text as the program shows it", "simrun text ID [--lang 2052|1033]",
+                                 runText, {"lang"}}};
+
+}  // namespace
 }  // namespace pos::simrun

@@ -8,15 +8,9 @@
 namespace pos::simrun {
 namespace {
 
-const Command kCommands[] = {
-    {"facts", "system facts and the start language of a machine", "simrun facts --machine FILE", runFacts,
-     {"machine"}},
-    {"text", "a text as the program shows it", "simrun text ID [--lang 2052|1033]", runText, {"lang"}},
-};
-
 void printUsage() {
     std::printf("usage: simrun COMMAND [options]   (simrun COMMAND --help for one command)\n\ncommands:\n");
-    for (const auto& c : kCommands) std::printf("  %-8s %s\n", c.name, c.summary);
+    for (const auto& c : commands()) std::printf("  %-8s %s\n", c.name, c.summary);
 }
 
 }  // namespace
@@ -28,7 +22,7 @@ int main(int argc, char** argv) {
         printUsage();
         return argc < 2 ? 2 : 0;
     }
-    for (const auto& c : kCommands) {
+    for (const auto& c : commands()) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
         Args args;
         if (!parseArgs(argc, argv, 2, c.options, args)) {

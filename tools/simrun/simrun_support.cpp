@@ -9,6 +9,11 @@
 
 namespace pos::simrun {
 
+std::vector<Command>& commands() {
+    static std::vector<Command> all;
+    return all;
+}
+
 std::optional<std::string> Args::get(const std::string& name) const {
     const auto it = options.find(name);
     if (it == options.end()) return std::nullopt;

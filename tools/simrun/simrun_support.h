@@ -43,7 +43,11 @@ struct Command {
     std::vector<std::string> options;
 };
 
-int runFacts(const Args& args);
-int runText(const Args& args);
+// Every command registers itself from its own file:
+//   static const CommandRegistration reg{{"facts", "summary", "usage", runFacts, {"machine"}}};
+std::vector<Command>& commands();
+struct CommandRegistration {
+    explicit CommandRegistration(Command c) { commands().push_back(std::move(c)); }
+};
 
 }  // namespace pos::simrun

@@ -20,6 +20,13 @@ constexpr Section kSections[] = {
     {L"registry", readRegistrySection},
     {L"resource", readResourceSection},
     {L"faults", readFaultsSection},
+    {L"spooler", readSpoolerSection},
+    {L"services", readServicesSection},
+    {L"devices", readDevicesSection},
+    {L"files", readFilesSection},
+    {L"ports", readPortsSection},
+    {L"programs", readProgramsSection},
+    {L"bluetooth", readBluetoothSection},
 };
 
 std::string folderOf(const std::string& path) {

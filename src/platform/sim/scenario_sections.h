@@ -30,6 +30,13 @@ bool readClockSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readRegistrySection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readResourceSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readFaultsSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readServicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readDevicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readProgramsSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readBluetoothSection(ScenarioContext& ctx, const tk::XmlElement& e);
 
 // Reads a whole file; nothing when it can't be read.
 std::optional<std::string> readWholeFile(const std::string& path);

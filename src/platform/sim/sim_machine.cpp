@@ -2,25 +2,48 @@
 
 #include "base/text.h"
 #include "platform/sim/sim_basic_services.h"
+#include "platform/sim/sim_spooler.h"
+#include "platform/sim/sim_service_control.h"
+#include "platform/sim/sim_device_setup.h"
+#include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_device_io.h"
+#include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_bluetooth.h"
 
 namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), serviceControl(m), deviceSetup(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
     SimModuleResources resources;
     SimErrorTexts errors;
     SimComRuntime com;
+    SimSpooler spooler;
+    SimServiceControl serviceControl;
+    SimDeviceSetup deviceSetup;
+    SimFileSystem fileSystem;
+    SimDeviceIo deviceIo;
+    SimShell shell;
+    SimBluetooth bluetooth;
+    std::unique_ptr<Sockets> sockets;  // real sockets on every build
 };
 
 SimMachine::SimMachine()
     : services_(std::make_unique<Services>(*this)),
       platform_(std::make_unique<Platform>(Platform{services_->system, services_->registry,
                                                     services_->resources, services_->clock,
-                                                    services_->errors, services_->com})) {}
+                                                    services_->errors, services_->com,
+                                                    services_->spooler,
+                                                    services_->serviceControl,
+                                                    services_->deviceSetup,
+                                                    services_->fileSystem,
+                                                    services_->deviceIo,
+                                                    services_->shell,
+                                                    services_->bluetooth,
+                                                    *services_->sockets})) {}
 
 SimMachine::~SimMachine() = default;
 

@@ -11,6 +11,13 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_faults.h"
 #include "platform/sim/sim_state.h"
+#include "platform/sim/sim_spooler_state.h"
+#include "platform/sim/sim_service_control_state.h"
+#include "platform/sim/sim_device_setup_state.h"
+#include "platform/sim/sim_file_system_state.h"
+#include "platform/sim/sim_device_io_state.h"
+#include "platform/sim/sim_shell_state.h"
+#include "platform/sim/sim_bluetooth_state.h"
 
 namespace pos::sim {
 
@@ -37,6 +44,13 @@ public:
     SimClockState clock;
     SimComState com;
     std::vector<SimModuleResource> resources;
+    SimSpoolerState spooler;
+    SimServicesState services;
+    SimDevicesState devices;
+    SimFilesState files;
+    SimDeviceIoState deviceIo;
+    SimShellState shell;
+    SimBluetoothState bluetooth;
     SimFaults faults;
 
     // Finds the key seen through a view (32 or 64); null when absent.

@@ -1,6 +1,13 @@
 #include "platform/win32/win32_platform.h"
 
 #include "platform/win32/win32_basic_services.h"
+#include "platform/win32/win32_spooler.h"
+#include "platform/win32/win32_service_control.h"
+#include "platform/win32/win32_device_setup.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_device_io.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_bluetooth.h"
 
 namespace pos::win32 {
 
@@ -11,13 +18,29 @@ struct Win32Platform::Services {
     Win32Clock clock;
     Win32ErrorTexts errors;
     Win32ComRuntime com;
+    Win32Spooler spooler;
+    Win32ServiceControl serviceControl;
+    Win32DeviceSetup deviceSetup;
+    Win32FileSystem fileSystem;
+    Win32DeviceIo deviceIo;
+    Win32Shell shell;
+    Win32Bluetooth bluetooth;
+    std::unique_ptr<Sockets> sockets = makeSystemSockets();
 };
 
 Win32Platform::Win32Platform()
     : services_(std::make_unique<Services>()),
       platform_(std::make_unique<Platform>(Platform{services_->system, services_->registry,
                                                     services_->resources, services_->clock,
-                                                    services_->errors, services_->com})) {}
+                                                    services_->errors, services_->com,
+                                                    services_->spooler,
+                                                    services_->serviceControl,
+                                                    services_->deviceSetup,
+                                                    services_->fileSystem,
+                                                    services_->deviceIo,
+                                                    services_->shell,
+                                                    services_->bluetooth,
+                                                    *services_->sockets})) {}
 
 Win32Platform::~Win32Platform() = default;
 

@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/sockets.h"
 #include "platform/spooler.h"
+#include "platform/spooler_ports.h"
 #include "platform/system_info.h"
 #include "platform/win32_error.h"
 
@@ -29,6 +30,7 @@ struct Platform {
     ErrorTexts& errors;
     ComRuntime& com;
     Spooler& spooler;
+    SpoolerPorts& spoolerPorts;
     ServiceControl& serviceControl;
     DeviceSetup& deviceSetup;
     FileSystem& fileSystem;

@@ -21,6 +21,7 @@ constexpr Section kSections[] = {
     {L"resource", readResourceSection},
     {L"faults", readFaultsSection},
     {L"spooler", readSpoolerSection},
+    {L"spoolerports", readSpoolerportsSection},
     {L"services", readServicesSection},
     {L"devices", readDevicesSection},
     {L"files", readFilesSection},

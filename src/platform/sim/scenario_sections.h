@@ -31,6 +31,7 @@ bool readRegistrySection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readResourceSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readFaultsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readSpoolerportsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readServicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readDevicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e);

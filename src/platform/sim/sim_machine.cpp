@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "platform/sim/sim_basic_services.h"
 #include "platform/sim/sim_spooler.h"
+#include "platform/sim/sim_spooler_ports.h"
 #include "platform/sim/sim_service_control.h"
 #include "platform/sim/sim_device_setup.h"
 #include "platform/sim/sim_file_system.h"
@@ -14,7 +15,7 @@ namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), serviceControl(m), deviceSetup(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
@@ -22,6 +23,7 @@ struct SimMachine::Services {
     SimErrorTexts errors;
     SimComRuntime com;
     SimSpooler spooler;
+    SimSpoolerPorts spoolerPorts;
     SimServiceControl serviceControl;
     SimDeviceSetup deviceSetup;
     SimFileSystem fileSystem;
@@ -37,6 +39,7 @@ SimMachine::SimMachine()
                                                     services_->resources, services_->clock,
                                                     services_->errors, services_->com,
                                                     services_->spooler,
+                                                    services_->spoolerPorts,
                                                     services_->serviceControl,
                                                     services_->deviceSetup,
                                                     services_->fileSystem,

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_faults.h"
 #include "platform/sim/sim_state.h"
 #include "platform/sim/sim_spooler_state.h"
+#include "platform/sim/sim_spooler_ports_state.h"
 #include "platform/sim/sim_service_control_state.h"
 #include "platform/sim/sim_device_setup_state.h"
 #include "platform/sim/sim_file_system_state.h"
@@ -45,6 +46,7 @@ public:
     SimComState com;
     std::vector<SimModuleResource> resources;
     SimSpoolerState spooler;
+    SimSpoolerPortsState spoolerPorts;
     SimServicesState services;
     SimDevicesState devices;
     SimFilesState files;

@@ -2,6 +2,7 @@
 
 #include "platform/win32/win32_basic_services.h"
 #include "platform/win32/win32_spooler.h"
+#include "platform/win32/win32_spooler_ports.h"
 #include "platform/win32/win32_service_control.h"
 #include "platform/win32/win32_device_setup.h"
 #include "platform/win32/win32_file_system.h"
@@ -19,6 +20,7 @@ struct Win32Platform::Services {
     Win32ErrorTexts errors;
     Win32ComRuntime com;
     Win32Spooler spooler;
+    Win32SpoolerPorts spoolerPorts;
     Win32ServiceControl serviceControl;
     Win32DeviceSetup deviceSetup;
     Win32FileSystem fileSystem;
@@ -34,6 +36,7 @@ Win32Platform::Win32Platform()
                                                     services_->resources, services_->clock,
                                                     services_->errors, services_->com,
                                                     services_->spooler,
+                                                    services_->spoolerPorts,
                                                     services_->serviceControl,
                                                     services_->deviceSetup,
                                                     services_->fileSystem,

@@ -45,7 +45,9 @@ class ZipArchive {
 public:
     // Parses the archive. The archive keeps `owner` alive and reads `bytes`
     // from it; pass null when the bytes live for the whole process (a module
-    // resource). Returns nothing for an empty, truncated or malformed file.
+    // resource). Returns nothing for an empty, truncated or malformed file,
+    // and for split or ZIP64 archives; a well-formed archive without entries
+    // opens with none.
     [[nodiscard]] static std::optional<ZipArchive> open(std::span<const std::uint8_t> bytes,
                                                         std::shared_ptr<const void> owner = nullptr);
     // Takes ownership of the bytes.
@@ -56,6 +58,7 @@ public:
     [[nodiscard]] const ZipEntry* find(std::wstring_view path) const noexcept;
 
     // Unpacks a member into out (replacing its content). On failure out is empty.
+    // Safe to call from several threads at once.
     [[nodiscard]] ZipError extract(const ZipEntry& entry, std::vector<std::uint8_t>& out) const;
     // find + extract.
     [[nodiscard]] ZipError extract(std::string_view path, std::vector<std::uint8_t>& out) const;

@@ -24,6 +24,7 @@ struct XmlElement {
     std::vector<XmlAttribute> attributes;  // in document order
     std::vector<XmlElement> children;      // child elements in document order
     std::wstring text;                     // character data directly inside, concatenated
+                                           // (white space kept, line ends as LF)
 
     // First attribute of that name (ASCII case-insensitive), or null.
     [[nodiscard]] const std::wstring* attribute(std::wstring_view attrName) const noexcept;

@@ -11,6 +11,7 @@
 #include "platform/error_texts.h"
 #include "platform/file_system.h"
 #include "platform/module_resources.h"
+#include "platform/pnp_installer.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "platform/shell.h"
@@ -33,6 +34,7 @@ struct Platform {
     SpoolerPorts& spoolerPorts;
     ServiceControl& serviceControl;
     DeviceSetup& deviceSetup;
+    PnpInstaller& pnpInstaller;
     FileSystem& fileSystem;
     DeviceIo& deviceIo;
     Shell& shell;

@@ -24,6 +24,7 @@ constexpr Section kSections[] = {
     {L"spoolerports", readSpoolerportsSection},
     {L"services", readServicesSection},
     {L"devices", readDevicesSection},
+    {L"pnp", readPnpSection},
     {L"files", readFilesSection},
     {L"ports", readPortsSection},
     {L"programs", readProgramsSection},

@@ -34,6 +34,7 @@ bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readSpoolerportsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readServicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readDevicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
+bool readPnpSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readProgramsSection(ScenarioContext& ctx, const tk::XmlElement& e);

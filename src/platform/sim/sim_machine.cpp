@@ -6,6 +6,7 @@
 #include "platform/sim/sim_spooler_ports.h"
 #include "platform/sim/sim_service_control.h"
 #include "platform/sim/sim_device_setup.h"
+#include "platform/sim/sim_pnp_installer.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_device_io.h"
 #include "platform/sim/sim_shell.h"
@@ -15,7 +16,7 @@ namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
@@ -26,6 +27,7 @@ struct SimMachine::Services {
     SimSpoolerPorts spoolerPorts;
     SimServiceControl serviceControl;
     SimDeviceSetup deviceSetup;
+    SimPnpInstaller pnpInstaller;
     SimFileSystem fileSystem;
     SimDeviceIo deviceIo;
     SimShell shell;
@@ -42,6 +44,7 @@ SimMachine::SimMachine()
                                                     services_->spoolerPorts,
                                                     services_->serviceControl,
                                                     services_->deviceSetup,
+                                                    services_->pnpInstaller,
                                                     services_->fileSystem,
                                                     services_->deviceIo,
                                                     services_->shell,

@@ -15,6 +15,7 @@
 #include "platform/sim/sim_spooler_ports_state.h"
 #include "platform/sim/sim_service_control_state.h"
 #include "platform/sim/sim_device_setup_state.h"
+#include "platform/sim/sim_pnp_installer_state.h"
 #include "platform/sim/sim_file_system_state.h"
 #include "platform/sim/sim_device_io_state.h"
 #include "platform/sim/sim_shell_state.h"
@@ -49,6 +50,7 @@ public:
     SimSpoolerPortsState spoolerPorts;
     SimServicesState services;
     SimDevicesState devices;
+    SimPnpInstallerState pnp;
     SimFilesState files;
     SimDeviceIoState deviceIo;
     SimShellState shell;

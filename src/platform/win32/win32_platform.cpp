@@ -5,6 +5,7 @@
 #include "platform/win32/win32_spooler_ports.h"
 #include "platform/win32/win32_service_control.h"
 #include "platform/win32/win32_device_setup.h"
+#include "platform/win32/win32_pnp_installer.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_device_io.h"
 #include "platform/win32/win32_shell.h"
@@ -23,6 +24,7 @@ struct Win32Platform::Services {
     Win32SpoolerPorts spoolerPorts;
     Win32ServiceControl serviceControl;
     Win32DeviceSetup deviceSetup;
+    Win32PnpInstaller pnpInstaller;
     Win32FileSystem fileSystem;
     Win32DeviceIo deviceIo;
     Win32Shell shell;
@@ -39,6 +41,7 @@ Win32Platform::Win32Platform()
                                                     services_->spoolerPorts,
                                                     services_->serviceControl,
                                                     services_->deviceSetup,
+                                                    services_->pnpInstaller,
                                                     services_->fileSystem,
                                                     services_->deviceIo,
                                                     services_->shell,

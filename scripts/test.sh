@@ -23,6 +23,6 @@ ctest --preset windows
 echo "== fuzz targets"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
-fuzz/run.sh build/fuzz
+fuzz/run.sh build/fuzz 200000
 
 echo "== all tests passed"

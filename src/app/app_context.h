@@ -7,7 +7,10 @@
 // registers; tests construct their own contexts on a simulated machine.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <list>
 #include <map>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "app/install_settings.h"
 #include "catalog/model_driver_set.h"
+#include "engine/install_result.h"
 #include "i18n/language_entry.h"
 #include "platform/platform.h"
 #include "ports/port_entry.h"
@@ -27,6 +31,7 @@ namespace pos {
 
 namespace tk {
 class TabLayout;
+class MessageBoxes;
 }
 
 // What the context needs from outside: the operating system and the
@@ -58,6 +63,38 @@ public:
     [[nodiscard]] std::wstring text(std::wstring_view id) const;
     [[nodiscard]] std::wstring text(std::wstring_view id, std::wstring_view arg) const;
 
+    // Test printing without the spooler (defined in src/output/). The build
+    // operations fill testData with the selected model's test page or
+    // self-test command and send it; sendTestData hands a copy of testData
+    // to a detached worker that sends it to ports[selectedPort] and reports a
+    // failure through `boxes`. Each returns the worker's outcome, or an
+    // invalid future when selectedPort is not an index into ports.
+    std::future<bool> sendTestData(int selectedPort, tk::MessageBoxes& boxes);
+    std::future<bool> buildTestDocument(int selectedPort, tk::MessageBoxes& boxes);
+    std::future<bool> buildSelfTest(int selectedPort, tk::MessageBoxes& boxes);
+
+    // Removal of the chosen model's old printers and drivers (src/spooler/):
+    // the selection made when the install job starts, and the removal itself.
+    void selectOldDriversForRemoval();
+    void removeOldDrivers();
+
+    // The install job and its steps (src/engine/). startInstallJob runs on
+    // the main thread: it switches to the progress page, clears the log,
+    // selects the old drivers and starts the worker; false (and nothing
+    // done) while a job of this context still runs. runInstallJob is the
+    // worker's body: monitor, removal, summary, staging and registration,
+    // plug-and-play when the driver was not registered, then `finished`
+    // (when given) with the result; it returns 0.
+    using InstallCallback = std::function<void(const InstallResult&)>;
+    bool startInstallJob();
+    [[nodiscard]] bool installJobRunning() const noexcept { return installJobActive_.load(); }
+    std::uint32_t runInstallJob(const InstallCallback& finished);
+    void registerPortMonitor();
+    void logInstallInfo();
+    void stageAndRegisterDriver(InstallResult& result);
+    void installPlugAndPlay(InstallResult& result);
+    void onInstallFinished(const InstallResult& result);
+
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
 
@@ -77,6 +114,7 @@ public:
 
 private:
     AppServices services_;
+    std::atomic<bool> installJobActive_{false};  // a started install job has not finished yet
 };
 
 }  // namespace pos

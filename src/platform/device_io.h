@@ -2,13 +2,67 @@
 // write, and the serial port's default configuration.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
 #include "platform/win32_error.h"
 
 namespace pos {
 
+// A serial port's line settings: the fields of the system's DCB record.
+// `flags` holds the DCB's bit fields (binary mode, parity check, flow
+// control...) as the one 32-bit word they share. A zeroed record is not a
+// valid configuration; applying it is refused.
+struct SerialConfig {
+    std::uint32_t baudRate = 0;
+    std::uint32_t flags = 0;
+    std::uint16_t xonLimit = 0;
+    std::uint16_t xoffLimit = 0;
+    std::uint8_t byteSize = 0;
+    std::uint8_t parity = 0;
+    std::uint8_t stopBits = 0;
+    char xonChar = 0;
+    char xoffChar = 0;
+    char errorChar = 0;
+    char eofChar = 0;
+    char evtChar = 0;
+
+    friend bool operator==(const SerialConfig&, const SerialConfig&) = default;
+};
+
+// How one timed write ended. error is 0 when the write completed within the
+// wait limit (written then says how many bytes the device took);
+// kTimedOut (WAIT_TIMEOUT) when the limit passed and the pending write was
+// cancelled; any other code when the write was refused or the wait failed.
+struct DeviceWriteResult {
+    static constexpr Win32Error kTimedOut = 258;
+    Win32Error error = err::kSuccess;
+    std::uint32_t written = 0;
+};
+
+// A device opened for overlapped writing; closing it closes the handle.
+class DeviceFile {
+public:
+    virtual ~DeviceFile() = default;
+    // SetCommState: applies a serial configuration.
+    [[nodiscard]] virtual Win32Error applySerialConfig(const SerialConfig& config) noexcept = 0;
+    // One overlapped WriteFile of the whole buffer with its own event and
+    // record, waited for at most waitLimitMs; on time-out the write is
+    // cancelled (CancelIo) before this returns.
+    [[nodiscard]] virtual DeviceWriteResult write(std::span<const std::uint8_t> bytes,
+                                                  std::uint32_t waitLimitMs) noexcept = 0;
+};
+
 class DeviceIo {
 public:
     virtual ~DeviceIo() = default;
+    // CreateFileW for writing (share mode write, open existing, overlapped).
+    [[nodiscard]] virtual Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept = 0;
+    // GetDefaultCommConfigW: the default configuration of a serial port
+    // named without prefix or colon ("COM3").
+    [[nodiscard]] virtual Result<SerialConfig> defaultSerialConfig(const std::wstring& portName) noexcept = 0;
 };
 
 }  // namespace pos

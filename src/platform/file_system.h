@@ -1,14 +1,78 @@
-// Files and folders: creating, writing, enumerating and deleting, the system
-// and program-files folders, WOW64 file-system redirection.
+// Files and folders: creating, writing, moving into place, enumerating and
+// deleting; the system and program-files folders; WOW64 file-system
+// redirection.
+//
+// Paths are absolute Windows paths ("C:\..."). Every call returns the Win32
+// error of the failing system call (0 = success), so a failure names its
+// own cause rather than whatever an earlier call left behind.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/win32_error.h"
 
 namespace pos {
 
+// One entry of a folder listing (FindFirstFileW / FindNextFileW).
+struct FileEntry {
+    std::wstring name;   // without folder; "." and ".." included as the system lists them
+    bool directory = false;
+    std::uint64_t size = 0;
+};
+
+// WOW64 file-system redirection switched off for the calling thread while
+// the object lives (Wow64DisableWow64FsRedirection); destroying it restores
+// the previous state (Wow64RevertWow64FsRedirection). On a system without
+// WOW64 the switch fails harmlessly and nothing is restored.
+class RedirectionSuspension {
+public:
+    virtual ~RedirectionSuspension() = default;
+    // Whether redirection was actually switched off.
+    [[nodiscard]] virtual bool active() const noexcept = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+
+    // CreateDirectoryW for one level. 183 (already exists) when a file or
+    // folder of that name exists, 3 when the parent is missing.
+    [[nodiscard]] virtual Win32Error createDirectory(std::wstring_view path) = 0;
+    // CreateFileW(GENERIC_WRITE, no sharing, CREATE_ALWAYS, normal), WriteFile
+    // of the whole content, CloseHandle. An existing file is overwritten.
+    [[nodiscard]] virtual Win32Error writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) = 0;
+    // The whole content of a file (CreateFileW for reading, ReadFile).
+    virtual Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) = 0;
+    // MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH): puts a
+    // finished file in place of the target in one step.
+    [[nodiscard]] virtual Win32Error replaceFile(std::wstring_view from, std::wstring_view to) = 0;
+    // DeleteFileW.
+    [[nodiscard]] virtual Win32Error deleteFile(std::wstring_view path) = 0;
+    // RemoveDirectoryW (the folder must be empty).
+    [[nodiscard]] virtual Win32Error removeDirectory(std::wstring_view path) = 0;
+    // FindFirstFileW / FindNextFileW over a pattern such as "C:\dir\*.*" or
+    // "C:\dir\*". 2 (or 3) when nothing matches or the folder is missing.
+    virtual Result<std::vector<FileEntry>> findFiles(std::wstring_view pattern) = 0;
+    // GetFileAttributesW: 2 or 3 when there is nothing at the path.
+    virtual Result<std::uint32_t> attributes(std::wstring_view path) = 0;
+
+    // GetSystemDirectoryW, without a trailing backslash.
+    virtual Result<std::wstring> systemDirectory() = 0;
+    // SHGetSpecialFolderPathW(CSIDL_PROGRAM_FILES, no create), without a
+    // trailing backslash.
+    virtual Result<std::wstring> programFilesFolder() = 0;
+    // Switches WOW64 redirection off for this thread until the object goes.
+    [[nodiscard]] virtual std::unique_ptr<RedirectionSuspension> suspendRedirection() = 0;
 };
+
+namespace fileattr {
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kNormal = 0x80;
+}  // namespace fileattr
 
 }  // namespace pos

@@ -1,13 +1,52 @@
-// Starting outside programs (ShellExecuteExW) and waiting for them.
+// Starting outside programs through the shell (ShellExecuteExW) and waiting
+// for them.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "platform/win32_error.h"
 
 namespace pos {
 
+namespace shellexec {
+// SHELLEXECUTEINFOW fMask.
+inline constexpr std::uint32_t kNoCloseProcess = 0x40;  // SEE_MASK_NOCLOSEPROCESS
+// nShow values.
+inline constexpr int kHide = 0;        // SW_HIDE
+inline constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+}  // namespace shellexec
+
+// The fields of SHELLEXECUTEINFOW the program fills; all others are 0.
+struct ShellExecuteRequest {
+    std::uint32_t mask = shellexec::kNoCloseProcess;
+    void* ownerWindow = nullptr;  // hwnd (an HWND on Windows)
+    std::wstring verb;            // "open"; empty: null
+    std::wstring file;
+    std::wstring parameters;      // empty: null
+    std::wstring directory;       // empty: null
+    int show = shellexec::kShowNormal;
+};
+
+// A started process (hProcess); the handle is closed when the object goes.
+class ShellProcess {
+public:
+    virtual ~ShellProcess() = default;
+    // WaitForSingleObject without time limit.
+    [[nodiscard]] virtual Win32Error wait() = 0;
+    // GetExitCodeProcess (259 while it still runs).
+    virtual Result<std::uint32_t> exitCode() = 0;
+};
+
 class Shell {
 public:
     virtual ~Shell() = default;
+    // ShellExecuteExW. With kNoCloseProcess, `process` receives the started
+    // process when the shell hands one back (it may not, for a document
+    // opened in a running program); otherwise it is left empty.
+    [[nodiscard]] virtual Win32Error execute(const ShellExecuteRequest& request,
+                                             std::unique_ptr<ShellProcess>& process) = 0;
 };
 
 }  // namespace pos

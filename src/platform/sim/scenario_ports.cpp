@@ -1,11 +1,77 @@
-// The <ports> section of a scenario file.
+// The <ports> section of a scenario file: the devices raw output can open
+// and the serial ports' default configurations.
+//
+//   <ports>
+//     <device path="\\?\usb#vid_0485&amp;pid_0055#1#{28d78fad-...}"/>
+//     <device path="LPT1:" stall="true"/>           never takes a byte
+//     <device path="\\.\COM3" accept="8"/>          takes at most 8 bytes a write
+//     <device path="\\.\COM4" openerror="5"/>       CreateFileW fails with 5
+//     <commconfig name="COM3" baud="9600" bytesize="8" parity="0" stopbits="0" flags="0x1"/>
+//   </ports>
+#include "base/text.h"
 #include "platform/sim/scenario_sections.h"
 #include "platform/sim/sim_machine.h"
 
 namespace pos::sim {
+namespace {
+
+bool readDevice(ScenarioContext& ctx, const tk::XmlElement& e) {
+    SimRawDevice d;
+    d.path = e.attributeOr(L"path", L"");
+    if (d.path.empty()) return ctx.fail(L"<device> needs a path");
+    auto openError = ctx.integer(e, L"openerror", 0);
+    auto stall = ctx.flag(e, L"stall", false);
+    if (!openError || !stall) return false;
+    if (*openError < 0 || *openError > 0xFFFFFFFFLL) return ctx.fail(L"openerror out of range");
+    d.openError = static_cast<Win32Error>(*openError);
+    d.stall = *stall;
+    if (e.attribute(L"accept")) {
+        auto accept = ctx.integer(e, L"accept", 0);
+        if (!accept) return false;
+        if (*accept < 0 || *accept > 0xFFFFFFFFLL) return ctx.fail(L"accept out of range");
+        d.takeAtMost = static_cast<std::uint32_t>(*accept);
+    }
+    std::lock_guard lock(ctx.machine.mutex);
+    if (ctx.machine.deviceIo.find(d.path)) return ctx.fail(L"device \"" + d.path + L"\" listed twice");
+    ctx.machine.deviceIo.devices.push_back(std::move(d));
+    return true;
+}
+
+bool readCommConfig(ScenarioContext& ctx, const tk::XmlElement& e) {
+    SimSerialDefault s;
+    s.name = e.attributeOr(L"name", L"");
+    if (s.name.empty()) return ctx.fail(L"<commconfig> needs a name");
+    auto baud = ctx.integer(e, L"baud", 9600);
+    auto byteSize = ctx.integer(e, L"bytesize", 8);
+    auto parity = ctx.integer(e, L"parity", 0);
+    auto stopBits = ctx.integer(e, L"stopbits", 0);
+    auto flags = ctx.integer(e, L"flags", 1);
+    if (!baud || !byteSize || !parity || !stopBits || !flags) return false;
+    if (*baud < 0 || *baud > 0xFFFFFFFFLL || *flags < 0 || *flags > 0xFFFFFFFFLL || *byteSize < 0 ||
+        *byteSize > 255 || *parity < 0 || *parity > 255 || *stopBits < 0 || *stopBits > 255)
+        return ctx.fail(L"<commconfig name=\"" + s.name + L"\"> has a value out of range");
+    s.config.baudRate = static_cast<std::uint32_t>(*baud);
+    s.config.flags = static_cast<std::uint32_t>(*flags);
+    s.config.byteSize = static_cast<std::uint8_t>(*byteSize);
+    s.config.parity = static_cast<std::uint8_t>(*parity);
+    s.config.stopBits = static_cast<std::uint8_t>(*stopBits);
+    std::lock_guard lock(ctx.machine.mutex);
+    ctx.machine.deviceIo.serialDefaults.push_back(std::move(s));
+    return true;
+}
+
+}  // namespace
 
 bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e) {
-    if (!e.children.empty()) return ctx.fail(L"this section takes no elements yet");
+    for (const auto& child : e.children) {
+        if (child.is(L"device")) {
+            if (!readDevice(ctx, child)) return false;
+        } else if (child.is(L"commconfig")) {
+            if (!readCommConfig(ctx, child)) return false;
+        } else {
+            return ctx.fail(L"unexpected <" + child.name + L">, expected <device> or <commconfig>");
+        }
+    }
     return true;
 }
 

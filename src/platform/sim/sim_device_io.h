@@ -1,4 +1,6 @@
-// The simulated DeviceIo service.
+// The simulated DeviceIo service: devices that record what they receive and
+// can stall, take fewer bytes or refuse to open. A stalled write "waits" on
+// the virtual clock, so a 3 s time-out costs no real time.
 #pragma once
 
 #include "platform/device_io.h"
@@ -11,8 +13,11 @@ class SimDeviceIo final : public DeviceIo {
 public:
     explicit SimDeviceIo(SimMachine& m) : m_(m) {}
 
+    Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept override;
+    Result<SerialConfig> defaultSerialConfig(const std::wstring& portName) noexcept override;
+
 private:
-    [[maybe_unused]] SimMachine& m_;
+    SimMachine& m_;
 };
 
 }  // namespace pos::sim

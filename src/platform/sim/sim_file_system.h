@@ -1,5 +1,14 @@
-// The simulated FileSystem service.
+// The simulated FileSystem service: folders and files in memory. A 32-bit
+// program on a 64-bit machine sees system32 through WOW64 redirection
+// (SysWOW64) unless it switched redirection off on its thread. Files written
+// into a spooler driver directory appear in that environment's file set, so
+// the simulated spooler finds them.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -11,8 +20,33 @@ class SimFileSystem final : public FileSystem {
 public:
     explicit SimFileSystem(SimMachine& m) : m_(m) {}
 
+    Win32Error createDirectory(std::wstring_view path) override;
+    Win32Error writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) override;
+    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
+    Win32Error replaceFile(std::wstring_view from, std::wstring_view to) override;
+    Win32Error deleteFile(std::wstring_view path) override;
+    Win32Error removeDirectory(std::wstring_view path) override;
+    Result<std::vector<FileEntry>> findFiles(std::wstring_view pattern) override;
+    Result<std::uint32_t> attributes(std::wstring_view path) override;
+    Result<std::wstring> systemDirectory() override;
+    Result<std::wstring> programFilesFolder() override;
+    std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
+
 private:
-    [[maybe_unused]] SimMachine& m_;
+    SimMachine& m_;
 };
+
+// Set-up and inspection for scenarios, tests and the runner. Paths are the
+// machine's own (no redirection applies).
+void addSimFolder(SimMachine& m, std::wstring_view path);                 // with its parents
+void addSimFile(SimMachine& m, std::wstring_view path, std::vector<std::uint8_t> bytes,
+                bool readOnly = false);  // parents too
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> simFileContent(SimMachine& m, std::wstring_view path);
+[[nodiscard]] bool simFolderExists(SimMachine& m, std::wstring_view path);
+// Every file and folder below a folder, as full paths in order; folders end
+// with a backslash.
+[[nodiscard]] std::vector<std::wstring> simTreeBelow(SimMachine& m, std::wstring_view folder);
+// The program-files folder a 32-bit program sees on this machine.
+[[nodiscard]] std::wstring simProgramFilesFolder(const SimMachine& m);
 
 }  // namespace pos::sim

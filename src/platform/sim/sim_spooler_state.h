@@ -1,10 +1,45 @@
-// State of the simulated machine's Spooler service, filled by the scenario's
-// <spooler> section.
+// State of the simulated machine's print spooler, filled by the scenario's
+// <spooler> section: printers, drivers per environment with their INF paths,
+// monitors, the default printer, the driver directory of each environment
+// with the files in it, and the driver packages in the driver store.
 #pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/spooler.h"
 
 namespace pos::sim {
 
+// One processor environment and its driver directory. The file names are
+// the files present in that directory (lower case): a driver added with
+// APD_COPY_ALL_FILES needs all of its files there.
+struct SimDriverEnvironment {
+    std::wstring name;       // "Windows x64"
+    std::wstring directory;  // "C:\Windows\system32\spool\DRIVERS\x64", no trailing backslash
+    std::set<std::wstring> files;
+};
+
 struct SimSpoolerState {
+    // Without administrator rights every call that changes the spooler, and
+    // opening a printer for administration, is denied (5).
+    bool admin = true;
+    // Whether winspool.drv exports DeletePrinterDriverPackageW (Wine does not).
+    bool packageFunction = true;
+    // Whether winspool.drv exports the set-default ordinal 204.
+    bool defaultExport = true;
+    std::vector<SimDriverEnvironment> environments = {
+        {L"Windows NT x86", L"C:\\Windows\\system32\\spool\\DRIVERS\\W32X86", {}},
+        {L"Windows x64", L"C:\\Windows\\system32\\spool\\DRIVERS\\x64", {}},
+        {L"Windows IA64", L"C:\\Windows\\system32\\spool\\DRIVERS\\IA64", {}},
+        {L"Windows ARM64", L"C:\\Windows\\system32\\spool\\DRIVERS\\ARM64", {}},
+    };
+    std::vector<DriverInfo8> drivers;     // in enumeration order; environment always set
+    std::vector<PrinterInfo2> printers;   // in enumeration order
+    std::vector<MonitorInfo2> monitors;
+    std::vector<std::wstring> packages;   // INF paths of the packages in the driver store
+    std::wstring defaultPrinter;
 };
 
 }  // namespace pos::sim

@@ -1,4 +1,5 @@
-// The real Windows FileSystem service.
+// The real Windows FileSystem service (kernel32 file calls, shell32's
+// program-files folder, WOW64 redirection).
 #pragma once
 
 #include "platform/file_system.h"
@@ -7,6 +8,18 @@ namespace pos::win32 {
 
 class Win32FileSystem final : public FileSystem {
 public:
+    Win32Error createDirectory(std::wstring_view path) override;
+    Win32Error writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) override;
+    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
+    Win32Error replaceFile(std::wstring_view from, std::wstring_view to) override;
+    Win32Error deleteFile(std::wstring_view path) override;
+    Win32Error removeDirectory(std::wstring_view path) override;
+    Result<std::vector<FileEntry>> findFiles(std::wstring_view pattern) override;
+    Result<std::uint32_t> attributes(std::wstring_view path) override;
+    Result<std::wstring> systemDirectory() override;
+    Result<std::wstring> programFilesFolder() override;
+    // Redirection is per thread: the object must die on the thread that made it.
+    std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
 };
 
 }  // namespace pos::win32

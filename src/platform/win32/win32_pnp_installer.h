@@ -1,4 +1,4 @@
-// The real device installer's driver update.
+// The real device installer's driver update (setupapi, newdev).
 #pragma once
 
 #include "platform/pnp_installer.h"
@@ -7,6 +7,9 @@ namespace pos::win32 {
 
 class Win32PnpInstaller final : public PnpInstaller {
 public:
+    Win32Error createDeviceInfoList(void* parentWindow, std::unique_ptr<DeviceInfoList>& list) override;
+    DriverUpdateResult updateDriverForPlugAndPlayDevices(void* parentWindow, std::wstring_view hardwareId,
+                                                         std::wstring_view infPath, std::uint32_t flags) override;
 };
 
 }  // namespace pos::win32

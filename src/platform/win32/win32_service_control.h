@@ -1,4 +1,4 @@
-// The real Windows ServiceControl service.
+// The real Service Control Manager behind the ServiceControl interface.
 #pragma once
 
 #include "platform/service_control.h"
@@ -7,6 +7,7 @@ namespace pos::win32 {
 
 class Win32ServiceControl final : public ServiceControl {
 public:
+    Win32Error openManager(std::uint32_t access, std::unique_ptr<ServiceManager>& manager) override;
 };
 
 }  // namespace pos::win32

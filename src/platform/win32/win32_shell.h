@@ -1,4 +1,4 @@
-// The real Windows Shell service.
+// The real Windows Shell service: ShellExecuteExW and the started process.
 #pragma once
 
 #include "platform/shell.h"
@@ -7,6 +7,7 @@ namespace pos::win32 {
 
 class Win32Shell final : public Shell {
 public:
+    Win32Error execute(const ShellExecuteRequest& request, std::unique_ptr<ShellProcess>& process) override;
 };
 
 }  // namespace pos::win32

@@ -1,5 +1,6 @@
 #include "toolkit/headless/headless_window.h"
 
+#include <atomic>
 #include <set>
 
 namespace pos::tk {
@@ -33,6 +34,19 @@ HeadlessWindow::~HeadlessWindow() {
     changed_.notify_all();
 }
 
+void HeadlessWindow::retire() {
+    {
+        std::lock_guard lock(registryMutex());
+        liveWindows().erase(this);
+    }
+    std::lock_guard lock(mutex_);
+    retired_ = true;
+    for (Pending* p : queue_) p->done = true;
+    // Posted records stay until the pump that may be handling one drops it.
+    queue_.clear();
+    changed_.notify_all();
+}
+
 bool HeadlessWindow::isLive(const void* native) {
     std::lock_guard lock(registryMutex());
     return liveWindows().count(native) != 0;
@@ -47,6 +61,7 @@ std::intptr_t HeadlessWindow::send(std::uint32_t message, std::uintptr_t wParam,
         return p.result;
     }
     std::unique_lock lock(mutex_);
+    if (retired_) return 0;
     queue_.push_back(&p);
     changed_.notify_all();
     changed_.wait(lock, [&] { return p.done; });
@@ -55,6 +70,7 @@ std::intptr_t HeadlessWindow::send(std::uint32_t message, std::uintptr_t wParam,
 
 bool HeadlessWindow::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     std::lock_guard lock(mutex_);
+    if (retired_) return false;
     posted_.push_back(Pending{message, wParam, lParam, false});
     queue_.push_back(&posted_.back());
     changed_.notify_all();
@@ -98,6 +114,14 @@ std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintp
     if (!window || !HeadlessWindow::isLive(window.native)) return 0;
     return static_cast<HeadlessWindow*>(window.native)->send(message, wParam, lParam);
 }
+
+namespace {
+std::atomic<int> quitCode{-1};
+}
+
+void postQuitMessage(int exitCode) { quitCode = exitCode; }
+
+int takeHeadlessQuitCode() { return quitCode.exchange(-1); }
 
 bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (!window || !HeadlessWindow::isLive(window.native)) return false;

@@ -39,6 +39,11 @@ public:
     std::intptr_t send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     bool post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+    // The window is gone for senders: later sends return 0 and posts fail,
+    // and senders still waiting are released with 0. The object itself may
+    // stay until its owner drops it (it may be inside its own handler).
+    void retire();
+
     // Is this a live headless window? (A destroyed one ignores messages.)
     static bool isLive(const void* native);
 
@@ -59,6 +64,10 @@ private:
     std::condition_variable changed_;
     std::deque<Pending*> queue_;
     std::list<Pending> posted_;  // stable addresses while queued
+    bool retired_ = false;
 };
+
+// The code of the last postQuitMessage since the previous call, or -1.
+int takeHeadlessQuitCode();
 
 }  // namespace pos::tk

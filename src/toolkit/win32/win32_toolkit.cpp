@@ -1,5 +1,6 @@
 #include "toolkit/win32/win32_toolkit.h"
 
+#include "toolkit/win32/win32_native_window.h"
 #include "toolkit/win32/windows_api.h"
 
 namespace pos::tk {
@@ -7,6 +8,7 @@ namespace pos::tk {
 void Win32Toolkit::runMessageLoop() {
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (win32::preTranslateMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }

@@ -14,4 +14,6 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
     return hwnd && ::PostMessageW(hwnd, message, wParam, lParam) != FALSE;
 }
 
+void postQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
 }  // namespace pos::tk

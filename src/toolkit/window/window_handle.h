@@ -20,5 +20,8 @@ struct WindowHandle {
 std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 // PostMessageW: queued for the window's thread; false when it can't be.
 bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// PostQuitMessage: ends the calling thread's message loop with the code.
+// The headless backend records it (takeHeadlessQuitCode()).
+void postQuitMessage(int exitCode);
 
 }  // namespace pos::tk

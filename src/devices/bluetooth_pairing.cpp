@@ -1,0 +1,124 @@
+#include "devices/bluetooth_pairing.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/app_context.h"
+#include "app/system_error_text.h"
+#include "devices/bluetooth_address.h"
+#include "devices/bluetooth_settings.h"
+
+namespace pos {
+namespace {
+
+// Length in UTF-16 units, whatever the width of wchar_t.
+std::size_t utf16Length(std::wstring_view text) noexcept {
+    std::size_t units = 0;
+    for (wchar_t c : text) units += static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+class PairingRun {
+public:
+    PairingRun(AppContext& app, BluetoothPairingJob& job) : app_(app), job_(job) {}
+
+    void run() {
+        report(app_.text(L"tip.startpairbluetoothpin", job_.pin));
+        std::wstring error;
+        if (!PairBluetoothPrinter(app_, job_.device, job_.pin, error)) {
+            report(app_.text(L"tip.pairbluetoothfail") + error);
+            return;
+        }
+        report(app_.text(L"tip.pairbluetoothsuccess"));
+        report(app_.text(L"tip.checkedbluetoothserialservice"));
+
+        const Outcome service = retry([this] { return serialServiceStarted(); });
+        if (service != Outcome::Done) {
+            if (service == Outcome::GaveUp) report(app_.text(L"tip.bluetoothserialservicesfail"));
+            return;
+        }
+        report(app_.text(L"tip.bluetoothserialservicestarted"));
+
+        const std::wstring address = FormatBluetoothAddress(job_.device.address, false);
+        std::wstring port;
+        const Outcome lookup = retry([&] { return job_.findSerialPort && job_.findSerialPort(address, port); });
+        if (lookup != Outcome::Done) {
+            if (lookup == Outcome::GaveUp) report(app_.text(L"tip.getbluetoothserialportfail"));
+            return;
+        }
+        report(app_.text(L"tip.readbluetoothserialport") + port);
+        if (job_.closing) return;
+        job_.serialPort = port;
+        job_.progress->storePort(port);
+        job_.progress->close();
+    }
+
+private:
+    enum class Outcome { Done, GaveUp, Closing };
+
+    // Up to kPairingAttempts attempts, pausing after each failed one and
+    // giving up at once when the popup is closing.
+    template <class Attempt>
+    Outcome retry(Attempt attempt) {
+        for (int n = 0; n < kPairingAttempts; ++n) {
+            if (attempt()) return Outcome::Done;
+            app_.platform().clock.sleep(kPairingRetryPauseMs);
+            if (job_.closing) return Outcome::Closing;
+        }
+        return Outcome::GaveUp;
+    }
+
+    // A system without the service call counts as started, and so does an
+    // answer of 87: some stacks give it for a service they cannot switch
+    // through this call, and the port look-up then decides.
+    bool serialServiceStarted() {
+        const auto result = app_.platform().bluetooth.setSerialPortServiceState(job_.device, true);
+        return !result || *result == err::kSuccess || *result == err::kInvalidParameter;
+    }
+
+    void report(const std::wstring& line) {
+        if (!job_.closing && job_.progress) job_.progress->addInfoLine(line);
+    }
+
+    AppContext& app_;
+    BluetoothPairingJob& job_;
+};
+
+}  // namespace
+
+bool IsUsableBluetoothPin(std::wstring_view pin) noexcept { return utf16Length(pin) <= Bluetooth::kMaxPinLength; }
+
+bool PairBluetoothPrinter(AppContext& app, const BluetoothDeviceInfo& device, std::wstring_view pin,
+                          std::wstring& errorText) {
+    errorText.clear();
+    if (!IsUsableBluetoothPin(pin)) {
+        errorText = app.text(L"tip.pinerror");
+        return false;
+    }
+    BluetoothDeviceInfo record = device;
+    const Win32Error result = app.platform().bluetooth.authenticateDevice(record, pin);
+    if (result == err::kSuccess || result == err::kNoMoreItems) return true;
+    errorText = systemErrorText(app.platform(), app.languageId, result);
+    return false;
+}
+
+void RunBluetoothPairing(AppContext& app, BluetoothPairingJob& job) { PairingRun(app, job).run(); }
+
+bool StartBluetoothPairing(AppContext& app, std::shared_ptr<BluetoothPairingJob> job) {
+    if (!job) return false;
+    try {
+        std::thread([&app, job = std::move(job)] { RunBluetoothPairing(app, *job); }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::wstring BluetoothPortForSettings(std::wstring_view portName) {
+    std::wstring name(portName);
+    if (!name.empty() && name.back() != L':') name += L':';
+    return name;
+}
+
+}  // namespace pos

@@ -1,0 +1,73 @@
+// Pairing a Bluetooth printer: authentication with a PIN, switching on its
+// serial port service and waiting for the COM port the system creates.
+// The pairing runs on a worker thread and reports to its progress popup
+// through PairingProgress.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/bluetooth.h"
+
+namespace pos {
+
+class AppContext;
+
+// Finds the COM port of a paired device: its address as twelve hexadecimal
+// digits without separators in, the port name as the system stores it
+// ("COM5") out; true when found.
+using SerialPortLookup = std::function<bool(std::wstring_view address, std::wstring& port)>;
+
+// What the pairing thread may do to its progress popup. Implementations are
+// called from the pairing thread.
+class PairingProgress {
+public:
+    virtual ~PairingProgress() = default;
+    // One line of the information box (the box puts the time in front).
+    virtual void addInfoLine(const std::wstring& text) = 0;
+    // The port found, for the popup and the search popup's result.
+    virtual void storePort(const std::wstring& portName) = 0;
+    // Closes the popup with code 0 (posted, so the popup closes on its own thread).
+    virtual void close() = 0;
+};
+
+// One pairing, shared by the progress popup and its thread so that neither
+// outlives what it uses.
+struct BluetoothPairingJob {
+    std::wstring pin;
+    BluetoothDeviceInfo device;
+    // Set by the popup when its window starts to go; the thread ends at the
+    // next look and reports nothing more.
+    std::atomic<bool> closing{false};
+    std::wstring serialPort;  // empty until found
+    std::shared_ptr<PairingProgress> progress;
+    SerialPortLookup findSerialPort;
+};
+
+// A PIN that BluetoothAuthenticateDevice takes whole: at most 16 UTF-16 units.
+[[nodiscard]] bool IsUsableBluetoothPin(std::wstring_view pin) noexcept;
+
+// Authenticates the device with the PIN: true when paired now or before.
+// On failure errorText says why: the system's text with its code, or the
+// text of "tip.pinerror" for a PIN too long to hand over whole (no pairing
+// is tried with a shortened one).
+[[nodiscard]] bool PairBluetoothPrinter(AppContext& app, const BluetoothDeviceInfo& device, std::wstring_view pin,
+                                        std::wstring& errorText);
+
+// The pairing thread's body: pairs, switches the serial port service on,
+// waits for the COM port and hands it on, reporting each step as a line.
+void RunBluetoothPairing(AppContext& app, BluetoothPairingJob& job);
+
+// Runs RunBluetoothPairing on a detached thread; false when no thread could
+// be started. app must outlive the thread (the product passes the process's
+// context).
+[[nodiscard]] bool StartBluetoothPairing(AppContext& app, std::shared_ptr<BluetoothPairingJob> job);
+
+// The port name as the settings page takes it: with one trailing ":"
+// (empty stays empty).
+[[nodiscard]] std::wstring BluetoothPortForSettings(std::wstring_view portName);
+
+}  // namespace pos

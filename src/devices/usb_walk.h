@@ -1,0 +1,18 @@
+// The USB device tree walk: from every host controller through its root hub
+// and every external hub to each attached device, keeping the printers.
+#pragma once
+
+#include <vector>
+
+#include "devices/usb_printer_record.h"
+#include "platform/platform.h"
+
+namespace pos {
+
+// Appends one record per attached USB printer, in walk order: controllers in
+// the device installer's order, on each hub the ports from 1 upwards, an
+// external hub walked where it hangs. Whatever can't be read is skipped;
+// nothing is reported.
+void WalkUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records);
+
+}  // namespace pos

@@ -1,0 +1,68 @@
+#include "engine/archive_copy.h"
+
+#include "app/system_error_text.h"
+
+namespace pos {
+namespace {
+
+constexpr Win32Error kCrcError = 23;          // ERROR_CRC
+constexpr Win32Error kFileTooLarge = 223;     // ERROR_FILE_TOO_LARGE
+
+// Looks the entry up and unpacks it into `bytes`.
+Win32Error unpackEntry(const tk::ResourceManager& resources, std::wstring_view path, std::vector<std::uint8_t>& bytes) {
+    const tk::ZipArchive* archive = resources.archive();
+    if (!archive) return err::kFileNotFound;
+    std::wstring entryPath(path);
+    for (auto& c : entryPath)
+        if (c == L'\\') c = L'/';
+    const tk::ZipEntry* entry = archive->find(std::wstring_view(entryPath));
+    if (!entry || entry->isDirectory()) return err::kFileNotFound;
+    if (entry->uncompressedSize > kMaxArchiveFileSize) return kFileTooLarge;
+    if (entry->uncompressedSize == 0) return err::kInvalidData;
+    switch (archive->extract(*entry, bytes)) {
+        case tk::ZipError::None: return err::kSuccess;
+        case tk::ZipError::CrcMismatch: return kCrcError;
+        case tk::ZipError::NotFound: return err::kFileNotFound;
+        case tk::ZipError::TooLarge: return kFileTooLarge;
+        default: return err::kInvalidData;
+    }
+}
+
+// Writes beside the target, then replaces the target in one step; the
+// temporary file goes again when either step fails.
+Win32Error writeInPlace(FileSystem& files, const std::wstring& target, const std::vector<std::uint8_t>& bytes) {
+    const std::wstring temporary = target + L".partial";
+    Win32Error e = files.writeFile(temporary, bytes);
+    if (e == err::kSuccess) e = files.replaceFile(temporary, target);
+    if (e != err::kSuccess) (void)files.deleteFile(temporary);
+    return e;
+}
+
+}  // namespace
+
+Win32Error copyArchiveFile(const tk::ResourceManager& resources, FileSystem& files, std::wstring_view path,
+                           std::wstring_view targetFolder, std::vector<std::wstring>& names,
+                           std::vector<std::uint8_t>& scratch) {
+    const auto slash = path.rfind(L'\\');
+    if (slash == std::wstring_view::npos) return err::kInvalidParameter;
+    const std::wstring name(path.substr(slash + 1));
+    // An empty name would end the spooler's double-zero list early.
+    if (name.empty()) return err::kFileNotFound;
+    names.push_back(name);
+    if (const Win32Error e = unpackEntry(resources, path, scratch)) return e;
+    return writeInPlace(files, std::wstring(targetFolder) + name, scratch);
+}
+
+Win32Error copyArchiveFileToSystemDir(const tk::ResourceManager& resources, FileSystem& files,
+                                      std::wstring_view path) {
+    const auto redirectionOff = files.suspendRedirection();
+    const auto systemDirectory = files.systemDirectory();
+    if (!systemDirectory.ok()) return systemDirectory.error;
+    const std::wstring name = fileNameOfPath(path);
+    if (name.empty()) return err::kFileNotFound;
+    std::vector<std::uint8_t> bytes;
+    if (const Win32Error e = unpackEntry(resources, path, bytes)) return e;
+    return writeInPlace(files, systemDirectory.value + L"\\" + name, bytes);
+}
+
+}  // namespace pos

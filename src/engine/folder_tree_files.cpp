@@ -1,0 +1,40 @@
+#include "engine/folder_tree_files.h"
+
+namespace pos {
+namespace {
+constexpr std::uint32_t kReparsePoint = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
+}
+
+bool FileSystemFolderTree::isLink(std::wstring_view path) {
+    const auto a = files_.attributes(path);
+    return a.ok() && (a.value & kReparsePoint) != 0;
+}
+
+Result<std::vector<FolderEntry>> FileSystemFolderTree::list(std::wstring_view folder) {
+    std::wstring pattern(folder);
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L"*";
+    auto found = files_.findFiles(pattern);
+    if (!found.ok()) return Result<std::vector<FolderEntry>>::failure(found.error);
+    std::vector<FolderEntry> out;
+    for (const auto& f : found.value) {
+        if (f.name == L"." || f.name == L"..") continue;
+        std::wstring full(folder);
+        if (!full.empty() && full.back() != L'\\') full += L'\\';
+        out.push_back(FolderEntry{f.name, f.directory, isLink(full + f.name)});
+    }
+    return Result<std::vector<FolderEntry>>::success(std::move(out));
+}
+
+Win32Error FileSystemFolderTree::deleteFile(std::wstring_view path) { return files_.deleteFile(path); }
+
+Win32Error FileSystemFolderTree::removeDirectory(std::wstring_view path) { return files_.removeDirectory(path); }
+
+void removeFolderTree(FileSystem& files, std::wstring_view folder) noexcept {
+    FileSystemFolderTree tree(files);
+    std::wstring f(folder);
+    while (f.size() > 3 && f.back() == L'\\') f.pop_back();
+    deleteFolderTree(tree, f);
+}
+
+}  // namespace pos

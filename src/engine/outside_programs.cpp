@@ -1,0 +1,57 @@
+#include "engine/outside_programs.h"
+
+namespace pos {
+
+std::wstring fillCommand(std::wstring_view format, std::initializer_list<std::wstring_view> args) {
+    std::wstring out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == L'%' && i + 1 < format.size() && format[i + 1] == L's' && next != args.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+int createFolderPath(FileSystem& files, std::wstring_view path) {
+    std::wstring folder(path);
+    for (auto& c : folder)
+        if (c == L'/') c = L'\\';
+    // Each level after the drive ("C:\") in turn, the whole path last.
+    std::size_t from = folder.size() > 2 && folder[1] == L':' ? 3 : 0;
+    while (from <= folder.size()) {
+        auto slash = folder.find(L'\\', from);
+        if (slash == std::wstring::npos) slash = folder.size();
+        if (slash > from) {
+            const Win32Error e = files.createDirectory(folder.substr(0, slash));
+            if (e != err::kSuccess && e != err::kAlreadyExists) return -1;
+        }
+        from = slash + 1;
+    }
+    return 0;
+}
+
+Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstring_view parameters, int show,
+                      tk::WindowHandle owner) {
+    ShellExecuteRequest request;
+    request.mask = shellexec::kNoCloseProcess;
+    request.ownerWindow = owner.native;
+    request.verb = L"open";
+    request.file = program;
+    request.parameters = parameters;
+    request.show = show;
+    std::unique_ptr<ShellProcess> process;
+    const Win32Error e = platform.shell.execute(request, process);
+    if (e == err::kSuccess && process) (void)process->wait();
+    return e;
+}
+
+void addTrustedPublisher(Platform& platform, std::wstring_view certificatePath, tk::WindowHandle owner) {
+    (void)runAndWait(platform, commands::kCertUtil, fillCommand(commands::kAddStore, {certificatePath}),
+                     shellexec::kHide, owner);
+}
+
+}  // namespace pos

@@ -1,0 +1,139 @@
+// The second way to a driver when the spooler refused the staged one: the
+// package is unpacked under the program-files folder, the maker's
+// certificate is trusted, and the driver is installed from its INF through
+// the print UI, else through the plug-and-play installer and the device
+// console tool. The package folder is deleted on every way out once it
+// exists.
+#include "app/app_context.h"
+#include "app/system_error_text.h"
+#include "base/scope_exit.h"
+#include "base/text.h"
+#include "engine/archive_copy.h"
+#include "engine/folder_tree_files.h"
+#include "engine/outside_programs.h"
+#include "engine/printer_records.h"
+#include "spooler/inventory.h"
+#include "sysinfo/system_facts.h"
+
+namespace pos {
+namespace {
+
+constexpr std::wstring_view kHardwareId = L"USBPRINT\\MQ-TSPL-7319";
+constexpr std::wstring_view kPackageSubfolder = L"\\Corvalen\\TSPLDriver\\";
+constexpr std::wstring_view kFallbackPackageFolder = L"C:\\Corvalen\\TSPLDriver\\";
+
+// The subfolders the files are staged into, which the INF refers to.
+constexpr std::wstring_view kStagingFolders[] = {L"AMD64", L"i386", L"IA64"};
+
+std::wstring packageFolder(FileSystem& files) {
+    const auto programFiles = files.programFilesFolder();
+    if (!programFiles.ok()) return std::wstring(kFallbackPackageFolder);
+    return programFiles.value + std::wstring(kPackageSubfolder);
+}
+
+}  // namespace
+
+void AppContext::installPlugAndPlay(InstallResult& result) {
+    const auto it = modelDriverSets.find(settings.modelId);
+    if (it == modelDriverSets.end()) return;
+    const ModelDriverSet& set = it->second;
+    Platform& p = platform();
+    FileSystem& files = p.fileSystem;
+    const auto errorText = [&](Win32Error e) { return systemErrorText(p, languageId, e); };
+    appendInstallLog(text(L"tip.tryinstallagain"), false, false);
+
+    const std::wstring folder = packageFolder(files);
+    if (createFolderPath(files, folder) == -1) {
+        appendInstallLog(text(L"tip.createpathfail"), true, false);
+        return;
+    }
+    const auto cleanup = scopeExit([&] { removeFolderTree(files, folder); });
+    appendInstallLog(text(L"tip.startcopyfile"), false, false);
+
+    std::vector<std::wstring> subfolders(set.archFolders.begin(), set.archFolders.end());
+    subfolders.insert(subfolders.end(), std::begin(kStagingFolders), std::end(kStagingFolders));
+    for (const auto& sub : subfolders) {
+        if (createFolderPath(files, folder + sub) == -1) {
+            appendInstallLog(text(L"tip.createpathfail"), true, false);
+            return;
+        }
+    }
+
+    std::vector<std::wstring> names;  // scratch: the dependent-file list is not used here
+    std::vector<std::uint8_t> scratch;
+    const auto stageAll = [&](const std::vector<std::wstring>& paths, const std::wstring& target) {
+        for (const auto& path : paths) {
+            if (const Win32Error e = copyArchiveFile(resources(), files, path, target, names, scratch)) {
+                appendInstallLog(text(L"tip.copyfilefail", errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
+                                 false);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!stageAll(set.toolFiles, folder) || !stageAll(set.x64Files, folder + L"AMD64\\") ||
+        !stageAll(set.x86Files, folder + L"i386\\") || !stageAll(set.ia64Files, folder + L"IA64\\"))
+        return;
+    // The Unidrv common files are optional: the package may not carry them.
+    for (const auto& common : set.commonFiles) {
+        for (const auto sub : kStagingFolders) {
+            const std::wstring subfolder(sub);
+            (void)copyArchiveFile(resources(), files, fillFormat(common, subfolder), folder + subfolder + L"\\", names,
+                                  scratch);
+        }
+    }
+    // The certificate and the INF that the commands below name are not in
+    // the tool list; take them from the package root when it has them.
+    const std::wstring root = set.pathTemplate.substr(0, set.pathTemplate.find(L"%s"));
+    for (const auto* name : {&set.certificateFile, &set.infName})
+        (void)copyArchiveFile(resources(), files, root + *name, folder, names, scratch);
+    scratch = {};
+    appendInstallLog(text(L"tip.copyfilesuccess"), false, false);
+
+    const bool vistaOrLater = IsVistaOrLater(p);
+    if (vistaOrLater) addTrustedPublisher(p, folder + set.certificateFile, mainWindow);
+
+    const std::wstring infPath = folder + set.infName;
+    const std::wstring installLine = text(L"tip.startinstalldriver") + L"(" + set.driverName + L")";
+    appendInstallLog(installLine, false, false);
+    (void)runAndWait(p, commands::kRunDll, fillCommand(commands::kPrintUiInstall, {set.driverName, infPath}),
+                     shellexec::kShowNormal, mainWindow);
+
+    if (!driverExists(p, set.driverName)) {
+        appendInstallLog(text(L"tip.installdriverfail2"), true, false);
+        appendInstallLog(text(L"tip.tryinstallagain"), false, false);
+        appendInstallLog(installLine, false, false);
+        const std::wstring tool = !vistaOrLater ? L"devconXP32.exe" : IsRunningUnderWow64(p) ? L"devcon64.exe" : L"devcon32.exe";
+        // Without a device information list the installer and the tool are
+        // skipped; the driver test below still decides, so a driver that is
+        // not there is never reported as installed.
+        std::unique_ptr<DeviceInfoList> list;
+        if (p.pnpInstaller.createDeviceInfoList(mainWindow.native, list) == err::kSuccess) {
+            (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
+            p.clock.sleep(100);
+            (void)runAndWait(p, folder + tool, fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
+                             shellexec::kHide, mainWindow);
+            (void)runAndWait(p, folder + tool, fillCommand(commands::kDevconRemove, {kHardwareId}), shellexec::kHide,
+                             mainWindow);
+        }
+        if (!driverExists(p, set.driverName)) {
+            appendInstallLog(text(L"tip.installdriverfail2"), true, false);
+            return;
+        }
+    }
+    appendInstallLog(text(L"tip.installdriversuccess"), false, false);
+
+    std::wstring name = set.printerName;
+    for (int n = 1; printerExists(p, name); ++n) name = set.printerName + L" " + decimal(n);
+    settings.printerName = name;
+    appendInstallLog(text(L"tip.startinstallprinter") + L"(" + name + L")", false, false);
+    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(name, settings.portName, set.driverName))) {
+        appendInstallLog(text(L"tip.installprinterfail", errorText(e)), true, false);
+        return;
+    }
+    appendInstallLog(text(L"tip.installprintersuccess"), false, false);
+    if (settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(name);
+    result.printerCreated = true;
+}
+
+}  // namespace pos

@@ -1,0 +1,12 @@
+// Raw output on the program's platform: the device and socket services, and
+// the Standard TCP/IP port monitor as the source of a network port's address.
+#pragma once
+
+#include "output/raw_output.h"
+#include "platform/platform.h"
+
+namespace pos {
+
+[[nodiscard]] PortOutput portOutputOf(Platform& platform);
+
+}  // namespace pos

@@ -1,0 +1,34 @@
+#include "output/print_ui.h"
+
+#include "base/text.h"
+
+namespace pos {
+
+bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
+                       tk::WindowHandle owner) {
+    ShellExecuteRequest request;
+    request.mask = shellexec::kNoCloseProcess;
+    request.ownerWindow = owner.native;
+    request.verb = L"open";
+    request.file = L"rundll32.exe";
+    request.parameters = fillFormat(format, printerName);
+    request.show = shellexec::kShowNormal;
+    // The command runs on its own; its handle is closed without waiting.
+    std::unique_ptr<ShellProcess> process;
+    (void)platform.shell.execute(request, process);
+    return true;
+}
+
+bool OpenPrinterProperties(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(platform, printui::kProperties, printerName, owner);
+}
+
+bool OpenPrintingPreferences(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(platform, printui::kPreferences, printerName, owner);
+}
+
+bool PrintSpoolerTestPage(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(platform, printui::kTestPage, printerName, owner);
+}
+
+}  // namespace pos

@@ -1,0 +1,32 @@
+// The system's own printer dialogs and test page, each one command line of
+// the print UI entry point (rundll32 printui.dll, PrintUIEntry) started
+// through the shell for a printer. Nothing is waited for and nothing is
+// reported: the print UI shows its own errors.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+#include "toolkit/window/window_handle.h"
+
+namespace pos {
+
+namespace printui {
+// Parameter formats; "%s" is the printer name, put between the quotes as it is.
+inline constexpr std::wstring_view kProperties = L" printui.dll, PrintUIEntry /p /n\"%s\" ";
+inline constexpr std::wstring_view kPreferences = L" printui.dll, PrintUIEntry /e /n\"%s\" ";
+inline constexpr std::wstring_view kTestPage = L" printui.dll, PrintUIEntry /k /n\"%s\" ";
+}  // namespace printui
+
+// Starts rundll32.exe with the format filled with the printer name ("open",
+// shown normally, owned by `owner`). Always true.
+bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
+                       tk::WindowHandle owner);
+// The printer's properties dialog.
+bool OpenPrinterProperties(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+// The printer's printing preferences.
+bool OpenPrintingPreferences(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+// The spooler's test page on the printer.
+bool PrintSpoolerTestPage(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+
+}  // namespace pos

@@ -1,0 +1,52 @@
+// Raw output: a finished byte buffer put straight onto a printer's wire,
+// past the spooler. Four roads: a file handle on a USB printer's device
+// interface, on a parallel port or on a serial port, and a TCP connection to
+// a network printer's raw port.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "platform/device_io.h"
+#include "platform/sockets.h"
+#include "ports/port_entry.h"
+
+namespace pos {
+
+// Reads the host address and TCP port number of a Standard TCP/IP port by
+// its spooler name; false (outputs untouched) when it can't.
+using NetworkPortConfigReader =
+    std::function<bool(const std::wstring& portName, std::wstring& hostAddress, std::uint32_t& portNumber)>;
+
+// What raw output works with.
+struct PortOutput {
+    DeviceIo& deviceIo;
+    Sockets& sockets;
+    NetworkPortConfigReader readNetworkPortConfig;
+};
+
+// Send/receive time-out of the network road.
+inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
+
+// True when every byte was handed over on the entry's road. Kinds other than
+// USB, network, parallel and serial fail at once without opening anything.
+[[nodiscard]] bool SendToPort(const PortOutput& output, const PortEntry& port,
+                              std::span<const std::uint8_t> bytes) noexcept;
+
+// Opens the device path, writes the whole buffer in one overlapped write and
+// waits for it (1000 ms; 3000 ms for a serial port, which first gets its
+// default configuration). True when the device took exactly every byte.
+[[nodiscard]] bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
+                                    std::span<const std::uint8_t> bytes) noexcept;
+
+// The serial port's default configuration, read under the path's name with
+// every "\\.\" and ":" removed (\\.\COM3 is read as COM3). On failure `out`
+// is left untouched.
+[[nodiscard]] bool LoadDefaultCommState(DeviceIo& io, const std::wstring& path, SerialConfig& out) noexcept;
+
+// The spooler's serial port name as a device path: COM3: becomes \\.\COM3.
+[[nodiscard]] std::wstring serialDevicePath(const std::wstring& address);
+
+}  // namespace pos

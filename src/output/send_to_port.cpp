@@ -1,0 +1,50 @@
+#include <cstdio>
+
+#include "output/raw_output.h"
+#include "output/tcp_connection.h"
+
+namespace pos {
+namespace {
+
+bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes) noexcept {
+    // The port monitor is asked again for the address: the entry's own
+    // fields may be older than the port's configuration.
+    std::wstring hostAddress;
+    std::uint32_t portNumber = 0;
+    if (output.readNetworkPortConfig) (void)output.readNetworkPortConfig(port.name, hostAddress, portNumber);
+
+    TcpConnection connection = ConnectWithTimeout(output.sockets, hostAddress, static_cast<std::uint16_t>(portNumber),
+                                                  kNetworkSendTimeoutMs);
+    if (!connection) return false;
+
+    // The whole buffer in one send; the printer's answer is never read.
+    const SocketIoResult sent = output.sockets.send(connection.socket(), bytes);
+    if (sent.error != 0) {
+        std::printf("send failed with error: %d\n", static_cast<int>(sent.error));
+        return false;
+    }
+    // A send cut short by the time-out handed over only part of the buffer.
+    if (sent.bytes != bytes.size()) {
+        std::printf("send failed with error: %d\n", static_cast<int>(wsa::kTimedOut));
+        return false;
+    }
+    if (const SocketError e = output.sockets.shutdownSend(connection.socket()); e != 0) {
+        std::printf("shutdown failed with error: %d\n", static_cast<int>(e));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes) noexcept {
+    switch (port.kind) {
+    case PortKind::Usb:
+    case PortKind::Parallel: return WriteDeviceBytes(output.deviceIo, port.address, port.kind, bytes);
+    case PortKind::Serial: return WriteDeviceBytes(output.deviceIo, serialDevicePath(port.address), port.kind, bytes);
+    case PortKind::Network: return sendOverNetwork(output, port, bytes);
+    default: return false;  // Bluetooth, custom and unclassified ports take no raw output
+    }
+}
+
+}  // namespace pos

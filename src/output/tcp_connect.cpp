@@ -1,0 +1,33 @@
+#include "output/tcp_connection.h"
+
+namespace pos {
+
+TcpConnection ConnectWithTimeout(Sockets& sockets, std::wstring_view address, std::uint16_t port,
+                                 std::uint32_t timeoutMs) noexcept {
+    if (sockets.startup() != 0) return {};
+    const SocketHandle s = sockets.openTcp();
+    if (s == kInvalidSocket) {
+        sockets.cleanup();
+        return {};
+    }
+    // From here the connection owns the socket and the start-up: every
+    // early return closes and cleans up.
+    TcpConnection connection(sockets, s);
+
+    // The time-outs only bound later sends and receives; a platform that
+    // can't set them still connects.
+    (void)sockets.setSendTimeout(s, timeoutMs);
+    (void)sockets.setReceiveTimeout(s, timeoutMs);
+    if (sockets.setBlocking(s, false) != 0) return {};
+
+    const auto ipv4 = sockets.parseIpv4(address);
+    if (!ipv4) return {};
+
+    // A non-blocking connect is judged by the wait alone.
+    (void)sockets.connect(s, *ipv4, port);
+    if (sockets.waitConnected(s, kConnectLimitMs) != ConnectWait::Connected) return {};
+    if (sockets.setBlocking(s, true) != 0) return {};
+    return connection;
+}
+
+}  // namespace pos

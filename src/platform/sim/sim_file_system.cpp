@@ -1,0 +1,361 @@
+// Folders and files of the simulated machine.
+#include "platform/sim/sim_file_system.h"
+
+#include "base/text.h"
+#include "platform/sim/sim_machine.h"
+
+namespace pos::sim {
+namespace {
+
+constexpr Win32Error kDirNotEmpty = 145;
+constexpr Win32Error kNoMoreFiles = 18;
+constexpr Win32Error kDirectoryName = 267;  // ERROR_DIRECTORY
+
+// Backslashes, no trailing backslash (but "C:" stays "C:").
+std::wstring cleanPath(std::wstring_view path) {
+    std::wstring p(path);
+    for (auto& c : p)
+        if (c == L'/') c = L'\\';
+    while (p.size() > 2 && p.back() == L'\\') p.pop_back();
+    if (p.size() == 3 && p[1] == L':' && p[2] == L'\\') p.pop_back();
+    return p;
+}
+
+std::wstring keyOf(std::wstring_view path) { return toLowerAscii(cleanPath(path)); }
+
+std::wstring parentOf(const std::wstring& clean) {
+    const auto slash = clean.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : clean.substr(0, slash);
+}
+
+std::wstring nameOf(const std::wstring& clean) {
+    const auto slash = clean.rfind(L'\\');
+    return slash == std::wstring::npos ? clean : clean.substr(slash + 1);
+}
+
+bool isDriveRoot(const std::wstring& key) { return key.size() == 2 && key[1] == L':'; }
+
+bool startsWithFolder(const std::wstring& key, const std::wstring& folderKey) {
+    return key.size() > folderKey.size() && key.compare(0, folderKey.size(), folderKey) == 0 &&
+           key[folderKey.size()] == L'\\';
+}
+
+// Case-blind match of one name against a pattern with * and ?. "*.*"
+// matches every name, as on Windows.
+bool matches(std::wstring_view pattern, std::wstring_view name) {
+    if (pattern == L"*.*" || pattern == L"*") return true;
+    std::size_t p = 0, n = 0, star = std::wstring_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == L'?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == L'*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::wstring_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') ++p;
+    return p == pattern.size();
+}
+
+class Files {
+public:
+    explicit Files(SimMachine& m) : m_(m), s_(m.files) { addStandardFolders(); }
+
+    SimFileNode* find(const std::wstring& key) {
+        auto it = s_.nodes.find(key);
+        return it == s_.nodes.end() ? nullptr : &it->second;
+    }
+    bool folderExists(const std::wstring& key) {
+        if (isDriveRoot(key)) return true;
+        const SimFileNode* n = find(key);
+        return n && n->directory;
+    }
+    void addFolderTree(const std::wstring& clean) {
+        if (clean.empty() || isDriveRoot(toLowerAscii(clean))) return;
+        addFolderTree(parentOf(clean));
+        auto& node = s_.nodes[toLowerAscii(clean)];
+        if (node.path.empty()) node = SimFileNode{clean, true, false, {}};
+    }
+    // A path as the 32-bit program sees it on this thread.
+    std::wstring redirected(std::wstring_view path) {
+        std::wstring clean = cleanPath(path);
+        if (!m_.os.is64Bit()) return clean;
+        const std::wstring key = toLowerAscii(clean);
+        const std::wstring windows = toLowerAscii(s_.windowsFolder);
+        const std::wstring sysnative = windows + L"\\sysnative";
+        if (key == sysnative || startsWithFolder(key, sysnative))
+            return s_.windowsFolder + L"\\system32" + clean.substr(sysnative.size());
+        const std::wstring system32 = windows + L"\\system32";
+        if (key != system32 && !startsWithFolder(key, system32)) return clean;
+        if (const auto it = s_.redirectionOff.find(std::this_thread::get_id());
+            it != s_.redirectionOff.end() && it->second > 0)
+            return clean;
+        // Folders the system keeps shared between the 32- and 64-bit views.
+        static const wchar_t* const kExempt[] = {L"\\spool", L"\\driverstore", L"\\catroot", L"\\catroot2",
+                                                 L"\\logfiles", L"\\drivers\\etc"};
+        const std::wstring rest = key.substr(system32.size());
+        for (const wchar_t* e : kExempt) {
+            const std::wstring ex(e);
+            if (rest == ex || (rest.size() > ex.size() && rest.compare(0, ex.size(), ex) == 0 && rest[ex.size()] == L'\\'))
+                return clean;
+        }
+        return s_.windowsFolder + L"\\SysWOW64" + clean.substr(system32.size());
+    }
+    // Keeps the spooler's view of its driver directories in step.
+    void noteDriverFile(const std::wstring& clean, bool present) {
+        const std::wstring parent = toLowerAscii(parentOf(clean));
+        for (auto& env : m_.spooler.environments) {
+            if (keyOf(env.directory) != parent) continue;
+            if (present)
+                env.files.insert(toLowerAscii(nameOf(clean)));
+            else
+                env.files.erase(toLowerAscii(nameOf(clean)));
+        }
+    }
+
+    SimFilesState& state() { return s_; }
+
+private:
+    void addStandardFolders() {
+        if (s_.standardFoldersAdded) return;
+        s_.standardFoldersAdded = true;
+        addFolderTree(s_.windowsFolder + L"\\system32\\spool\\drivers");
+        if (m_.os.is64Bit()) addFolderTree(s_.windowsFolder + L"\\SysWOW64");
+        for (const auto& env : m_.spooler.environments) addFolderTree(cleanPath(env.directory));
+        addFolderTree(L"C:\\Program Files");
+        if (m_.os.is64Bit()) addFolderTree(L"C:\\Program Files (x86)");
+    }
+
+    SimMachine& m_;
+    SimFilesState& s_;
+};
+
+class SimRedirectionSuspension final : public RedirectionSuspension {
+public:
+    SimRedirectionSuspension(SimMachine& m, bool active) : m_(m), active_(active) {}
+    ~SimRedirectionSuspension() override {
+        if (!active_) return;
+        std::lock_guard lock(m_.mutex);
+        auto& off = m_.files.redirectionOff;
+        if (auto it = off.find(std::this_thread::get_id()); it != off.end() && --it->second <= 0) off.erase(it);
+        ++m_.files.redirectionRestores;
+    }
+    bool active() const noexcept override { return active_; }
+
+private:
+    SimMachine& m_;
+    bool active_;
+};
+
+}  // namespace
+
+Win32Error SimFileSystem::createDirectory(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"CreateDirectoryW", path)) return *e;
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    if (clean.empty()) return err::kPathNotFound;
+    if (isDriveRoot(key) || files.find(key)) return err::kAlreadyExists;
+    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+    m_.files.nodes[key] = SimFileNode{clean, true, false, {}};
+    return err::kSuccess;
+}
+
+Win32Error SimFileSystem::writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"CreateFileW", path)) return *e;
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+    SimFileNode* existing = files.find(key);
+    if (existing && (existing->directory || existing->readOnly)) return err::kAccessDenied;
+    auto& node = m_.files.nodes[key];
+    node = SimFileNode{clean, false, false, {}};
+    files.noteDriverFile(clean, true);
+    // A write that fails leaves what got onto the disk before the failure.
+    if (auto e = m_.faults.take(L"WriteFile", path)) {
+        node.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+        return *e;
+    }
+    node.bytes.assign(bytes.begin(), bytes.end());
+    return err::kSuccess;
+}
+
+Result<std::vector<std::uint8_t>> SimFileSystem::readFile(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    using R = Result<std::vector<std::uint8_t>>;
+    if (auto e = m_.faults.take(L"ReadFile", path)) return R::failure(*e);
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const SimFileNode* node = files.find(toLowerAscii(clean));
+    if (!node) return R::failure(files.folderExists(toLowerAscii(parentOf(clean))) ? err::kFileNotFound : err::kPathNotFound);
+    if (node->directory) return R::failure(err::kAccessDenied);
+    return R::success(node->bytes);
+}
+
+Win32Error SimFileSystem::replaceFile(std::wstring_view from, std::wstring_view to) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"MoveFileExW", to)) return *e;
+    Files files(m_);
+    const std::wstring source = files.redirected(from);
+    const std::wstring target = files.redirected(to);
+    const std::wstring sourceKey = toLowerAscii(source), targetKey = toLowerAscii(target);
+    SimFileNode* node = files.find(sourceKey);
+    if (!node) return err::kFileNotFound;
+    if (node->directory) return err::kAccessDenied;
+    if (!files.folderExists(toLowerAscii(parentOf(target)))) return err::kPathNotFound;
+    if (SimFileNode* old = files.find(targetKey); old && (old->directory || old->readOnly)) return err::kAccessDenied;
+    if (sourceKey == targetKey) return err::kSuccess;
+    SimFileNode moved = std::move(*node);
+    moved.path = target;
+    m_.files.nodes.erase(sourceKey);
+    files.noteDriverFile(source, false);
+    m_.files.nodes[targetKey] = std::move(moved);
+    files.noteDriverFile(target, true);
+    return err::kSuccess;
+}
+
+Win32Error SimFileSystem::deleteFile(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"DeleteFileW", path)) return *e;
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    const SimFileNode* node = files.find(key);
+    if (!node) return files.folderExists(toLowerAscii(parentOf(clean))) ? err::kFileNotFound : err::kPathNotFound;
+    if (node->directory || node->readOnly) return err::kAccessDenied;
+    m_.files.nodes.erase(key);
+    files.noteDriverFile(clean, false);
+    return err::kSuccess;
+}
+
+Win32Error SimFileSystem::removeDirectory(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"RemoveDirectoryW", path)) return *e;
+    Files files(m_);
+    const std::wstring key = toLowerAscii(files.redirected(path));
+    const SimFileNode* node = files.find(key);
+    if (!node) return err::kFileNotFound;
+    if (!node->directory) return kDirectoryName;
+    const auto next = m_.files.nodes.upper_bound(key);
+    if (next != m_.files.nodes.end() && startsWithFolder(next->first, key)) return kDirNotEmpty;
+    m_.files.nodes.erase(key);
+    return err::kSuccess;
+}
+
+Result<std::vector<FileEntry>> SimFileSystem::findFiles(std::wstring_view pattern) {
+    std::lock_guard lock(m_.mutex);
+    using R = Result<std::vector<FileEntry>>;
+    if (auto e = m_.faults.take(L"FindFirstFileW", pattern)) return R::failure(*e);
+    Files files(m_);
+    const std::wstring clean = files.redirected(pattern);
+    const std::wstring folderKey = toLowerAscii(parentOf(clean));
+    const std::wstring namePattern = nameOf(clean);
+    if (!files.folderExists(folderKey)) {
+        const SimFileNode* asFile = files.find(folderKey);
+        return R::failure(asFile ? kDirectoryName : err::kPathNotFound);
+    }
+    std::vector<FileEntry> out;
+    if (!isDriveRoot(folderKey))
+        for (const wchar_t* dot : {L".", L".."})
+            if (matches(namePattern, dot)) out.push_back(FileEntry{dot, true, 0});
+    for (auto it = m_.files.nodes.upper_bound(folderKey); it != m_.files.nodes.end(); ++it) {
+        if (!startsWithFolder(it->first, folderKey)) break;
+        const std::wstring rest = it->first.substr(folderKey.size() + 1);
+        if (rest.find(L'\\') != std::wstring::npos) continue;
+        const std::wstring name = nameOf(it->second.path);
+        if (!matches(namePattern, name)) continue;
+        out.push_back(FileEntry{name, it->second.directory, it->second.bytes.size()});
+    }
+    if (out.empty()) return R::failure(err::kFileNotFound);
+    (void)kNoMoreFiles;
+    return R::success(std::move(out));
+}
+
+Result<std::uint32_t> SimFileSystem::attributes(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    using R = Result<std::uint32_t>;
+    if (auto e = m_.faults.take(L"GetFileAttributesW", path)) return R::failure(*e);
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    if (isDriveRoot(key)) return R::success(fileattr::kDirectory);
+    const SimFileNode* node = files.find(key);
+    if (!node) return R::failure(files.folderExists(toLowerAscii(parentOf(clean))) ? err::kFileNotFound : err::kPathNotFound);
+    std::uint32_t a = node->directory ? fileattr::kDirectory : fileattr::kNormal;
+    if (node->readOnly) a = (a == fileattr::kNormal ? 0u : a) | 0x1u;
+    return R::success(a);
+}
+
+Result<std::wstring> SimFileSystem::systemDirectory() {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"GetSystemDirectoryW")) return Result<std::wstring>::failure(*e);
+    return Result<std::wstring>::success(m_.files.windowsFolder + L"\\system32");
+}
+
+Result<std::wstring> SimFileSystem::programFilesFolder() {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"SHGetSpecialFolderPathW")) return Result<std::wstring>::failure(*e);
+    return Result<std::wstring>::success(simProgramFilesFolder(m_));
+}
+
+std::unique_ptr<RedirectionSuspension> SimFileSystem::suspendRedirection() {
+    std::lock_guard lock(m_.mutex);
+    // Without WOW64 (a 32-bit system) the call fails and nothing is switched.
+    const bool fails = !m_.os.is64Bit() || m_.faults.take(L"Wow64DisableWow64FsRedirection").has_value();
+    if (!fails) {
+        ++m_.files.redirectionOff[std::this_thread::get_id()];
+        ++m_.files.redirectionSuspensions;
+    }
+    return std::make_unique<SimRedirectionSuspension>(m_, !fails);
+}
+
+void addSimFolder(SimMachine& m, std::wstring_view path) {
+    std::lock_guard lock(m.mutex);
+    Files(m).addFolderTree(cleanPath(path));
+}
+
+void addSimFile(SimMachine& m, std::wstring_view path, std::vector<std::uint8_t> bytes, bool readOnly) {
+    std::lock_guard lock(m.mutex);
+    Files files(m);
+    const std::wstring clean = cleanPath(path);
+    files.addFolderTree(parentOf(clean));
+    m.files.nodes[toLowerAscii(clean)] = SimFileNode{clean, false, readOnly, std::move(bytes)};
+    files.noteDriverFile(clean, true);
+}
+
+std::optional<std::vector<std::uint8_t>> simFileContent(SimMachine& m, std::wstring_view path) {
+    std::lock_guard lock(m.mutex);
+    const SimFileNode* node = Files(m).find(keyOf(path));
+    if (!node || node->directory) return std::nullopt;
+    return node->bytes;
+}
+
+bool simFolderExists(SimMachine& m, std::wstring_view path) {
+    std::lock_guard lock(m.mutex);
+    return Files(m).folderExists(keyOf(path));
+}
+
+std::vector<std::wstring> simTreeBelow(SimMachine& m, std::wstring_view folder) {
+    std::lock_guard lock(m.mutex);
+    Files files(m);
+    const std::wstring key = keyOf(folder);
+    std::vector<std::wstring> out;
+    for (auto it = m.files.nodes.upper_bound(key); it != m.files.nodes.end() && startsWithFolder(it->first, key); ++it)
+        out.push_back(it->second.path + (it->second.directory ? L"\\" : L""));
+    return out;
+}
+
+std::wstring simProgramFilesFolder(const SimMachine& m) {
+    return m.os.is64Bit() ? L"C:\\Program Files (x86)" : L"C:\\Program Files";
+}
+
+}  // namespace pos::sim

@@ -1,0 +1,81 @@
+#include "ports/port_inventory.h"
+
+#include <map>
+
+#include "ports/network_ports.h"
+#include "ports/usb_port_mapping.h"
+
+namespace pos {
+namespace {
+
+bool startsWith(std::wstring_view text, std::wstring_view prefix) noexcept {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Classifies one port by the first rule that applies; false when the port is
+// not offered.
+bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>& usb, PortEntry& entry) {
+    if (startsWith(entry.name, L"USB")) {
+        const auto it = usb.find(entry.name);
+        if (it == usb.end()) return false;  // no printer attached to it now
+        entry.kind = PortKind::Usb;
+        entry.address = it->second.devicePath;
+        entry.deviceName = it->second.product;
+        entry.vendorId = it->second.vendorId;
+        entry.productId = it->second.productId;
+        return true;
+    }
+    if (startsWith(entry.name, L"COM")) {
+        entry.kind = PortKind::Serial;
+        return true;
+    }
+    if (startsWith(entry.name, L"LPT")) {
+        entry.kind = PortKind::Parallel;
+        return true;
+    }
+    if (startsWith(entry.name, L"FILE") || startsWith(entry.name, L"SHRFAX") || startsWith(entry.name, L"PORTPROMPT"))
+        return false;
+    if (entry.description.find(L"TCP/IP") != std::wstring::npos) {
+        std::wstring address;
+        std::uint32_t tcpPort = 0;
+        if (ReadNetworkPortConfig(platform, entry.name, address, tcpPort)) {
+            entry.address = std::move(address);
+            entry.tcpPort = tcpPort;
+        }
+        entry.kind = PortKind::Network;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ListPorts(Platform& platform, std::vector<PortEntry>& list) {
+    list.clear();
+    std::map<std::wstring, UsbPrinterRecord> usb;
+    {
+        std::vector<UsbPrinterRecord> records;
+        ListAttachedUsbPrinters(platform, records);
+        for (auto& r : records) usb.insert_or_assign(r.portName, std::move(r));  // a later record replaces an earlier one
+    }
+    auto ports = platform.spoolerPorts.enumPorts();
+    if (!ports.ok()) return;
+    for (auto& info : ports.value) {
+        PortEntry entry;
+        entry.name = std::move(info.name);
+        entry.description = std::move(info.description);
+        entry.monitor = std::move(info.monitor);
+        entry.address = entry.name;
+        if (classify(platform, usb, entry)) list.push_back(std::move(entry));
+    }
+}
+
+bool PortExists(Platform& platform, std::wstring_view name) {
+    const auto ports = platform.spoolerPorts.enumPorts();
+    if (!ports.ok()) return false;
+    for (const auto& p : ports.value)
+        if (p.name == name) return true;
+    return false;
+}
+
+}  // namespace pos

@@ -1,0 +1,21 @@
+// The ports the wizard offers: the spooler's ports, filtered and classified
+// (attached USB printers, TCP/IP network ports, parallel and serial ports).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ports/port_entry.h"
+
+namespace pos {
+
+// Clears the list and refills it from the local spooler, in its enumeration
+// order. A USB port is listed only with a printer attached to it now; an
+// empty list means no usable port or a failed enumeration.
+void ListPorts(Platform& platform, std::vector<PortEntry>& list);
+
+// True when the local spooler has a port of exactly this name (case-sensitive).
+[[nodiscard]] bool PortExists(Platform& platform, std::wstring_view name);
+
+}  // namespace pos

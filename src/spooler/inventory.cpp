@@ -1,0 +1,85 @@
+#include "spooler/inventory.h"
+
+#include <unordered_map>
+
+#include "base/text.h"
+#include "spooler/driver_environment.h"
+#include "sysinfo/system_facts.h"
+
+namespace pos {
+namespace {
+
+constexpr std::uint32_t kLocalAndConnections = spool::kEnumLocal | spool::kEnumConnections;  // 6
+constexpr std::uint32_t kAllPrinters = kLocalAndConnections | spool::kEnumNetwork;            // 0x46
+
+// The installed drivers at level 8 (Vista or later) or 6.
+std::vector<InventoryEntry> readDrivers(Platform& platform, bool vista) {
+    std::vector<InventoryEntry> out;
+    auto drivers = platform.spooler.enumPrinterDrivers(nativeDriverEnvironment(platform), vista ? 8 : 6);
+    if (!drivers.ok()) return out;
+    out.reserve(drivers.value.size());
+    for (auto& d : drivers.value)
+        out.push_back(InventoryEntry{{}, std::move(d.name), vista ? std::move(d.infPath) : std::wstring()});
+    return out;
+}
+
+}  // namespace
+
+void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list) {
+    list.clear();
+    list = readDrivers(platform, IsVistaOrLater(platform));
+}
+
+void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list) {
+    list.clear();
+    const bool vista = IsVistaOrLater(platform);
+    // Driver name -> INF path of the first driver of that name; the lookup
+    // stays linear in printers plus drivers.
+    std::unordered_map<std::wstring, std::wstring> infByDriver;
+    if (vista) {
+        for (auto& d : readDrivers(platform, true)) infByDriver.emplace(std::move(d.driverName), std::move(d.infPath));
+    }
+    auto printers = platform.spooler.enumPrinters(kLocalAndConnections);
+    if (!printers.ok()) return;
+    list.reserve(printers.value.size());
+    for (auto& p : printers.value) {
+        const auto inf = infByDriver.find(p.driverName);
+        list.push_back(InventoryEntry{std::move(p.printerName), std::move(p.driverName),
+                                      inf == infByDriver.end() ? std::wstring() : inf->second});
+    }
+}
+
+bool printerExists(Platform& platform, std::wstring_view printerName) {
+    const auto printers = platform.spooler.enumPrinters(kAllPrinters);
+    if (!printers.ok()) return false;
+    for (const auto& p : printers.value)
+        if (p.printerName == printerName) return true;
+    return false;
+}
+
+bool driverExists(Platform& platform, std::wstring_view driverName) {
+    const auto drivers = platform.spooler.enumPrinterDrivers(nativeDriverEnvironment(platform), 1);
+    if (!drivers.ok()) return false;
+    for (const auto& d : drivers.value)
+        if (equalsNoCase(d.name, driverName)) return true;
+    return false;
+}
+
+void setPrinterPort(Platform& platform, std::wstring_view printerName, std::wstring_view portName) {
+    std::unique_ptr<PrinterHandle> printer;
+    if (platform.spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer) != err::kSuccess) return;
+    auto info = printer->getInfo2();
+    if (!info.ok()) return;
+    info.value.portName = std::wstring(portName);
+    // The outcome is not examined: the install step reports success either way.
+    (void)printer->setInfo2(info.value);
+}
+
+Result<std::wstring> getDriverDirectory(Platform& platform) {
+    auto directory = platform.spooler.printerDriverDirectory(nativeDriverEnvironment(platform));
+    if (!directory.ok()) return Result<std::wstring>::failure(directory.error);
+    if (directory.value.empty()) return Result<std::wstring>::failure(err::kPathNotFound);
+    return Result<std::wstring>::success(directory.value + L"\\");
+}
+
+}  // namespace pos

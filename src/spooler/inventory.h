@@ -1,0 +1,38 @@
+// What the local print spooler holds: its printers and drivers, whether a
+// printer or driver name is taken, where driver files go, and moving a
+// printer to another port. No state of its own; callers keep the lists.
+//
+// Driver calls name the native processor's environment (driver_environment.h),
+// so a 32-bit process on a 64-bit system sees the drivers its printers use.
+// Name comparisons: printer names exactly; driver names ignoring case in
+// driverExists, exactly when a printer looks up its driver's INF path.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "spooler/inventory_entry.h"
+
+namespace pos {
+
+// Clears the list and fills it with the installed drivers, in the spooler's
+// order, with their INF paths on Vista or later (names only before).
+void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list);
+// Clears the list and fills it with the local printers and connections, each
+// with its driver's name and, on Vista or later, the INF path of the first
+// installed driver of exactly that name.
+void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list);
+// Is there a local, connected or network printer of exactly that name?
+[[nodiscard]] bool printerExists(Platform& platform, std::wstring_view printerName);
+// Is a driver of that name (ignoring case) installed?
+[[nodiscard]] bool driverExists(Platform& platform, std::wstring_view driverName);
+// Moves an existing printer to another port; does nothing when the printer
+// can't be opened or read.
+void setPrinterPort(Platform& platform, std::wstring_view printerName, std::wstring_view portName);
+// The spooler's driver directory with one backslash appended; on failure an
+// empty value and the spooler's error.
+[[nodiscard]] Result<std::wstring> getDriverDirectory(Platform& platform);
+
+}  // namespace pos

@@ -1,0 +1,174 @@
+#include "spooler/spooler_service.h"
+
+#include <algorithm>
+
+#include "spooler/spooler_trace.h"
+
+namespace pos {
+namespace {
+
+constexpr wchar_t kSpooler[] = L"Spooler";
+constexpr std::uint32_t kStopTimeout = 30000;
+
+// The pause between polls of a state that was pending before our own
+// request: a tenth of the wait hint, within one and ten seconds.
+std::uint32_t clampedPause(std::uint32_t waitHint) {
+    return std::clamp<std::uint32_t>(waitHint / 10, 1000, 10000);
+}
+
+// The pause after our own stop request: the wait hint itself. A zero hint
+// still lets a millisecond pass, so a virtual clock moves on.
+std::uint32_t hintPause(std::uint32_t waitHint) { return std::max<std::uint32_t>(waitHint, 1); }
+
+bool passed(Clock& clock, std::uint32_t since, std::uint32_t limit) {
+    return static_cast<std::uint32_t>(clock.tickCount() - since) > limit;
+}
+
+}  // namespace
+
+bool stopDependentServices(Platform& platform, ServiceHandle& service, ServiceManager& manager) noexcept {
+    Clock& clock = platform.clock;
+    const std::uint32_t start = clock.tickCount();
+    const auto dependents = service.dependents(svc::kStateActive);
+    if (!dependents.ok()) return false;
+    for (const auto& dependent : dependents.value) {
+        std::unique_ptr<ServiceHandle> handle;
+        if (manager.openService(dependent.serviceName, svc::kStop | svc::kQueryStatus, handle) != err::kSuccess)
+            return false;
+        auto status = handle->control(svc::kControlStop);
+        if (!status.ok()) return false;
+        while (status.value.currentState != svc::kStopped) {
+            clock.sleep(hintPause(status.value.waitHint));
+            status = handle->queryStatus();
+            if (!status.ok()) return false;
+            if (status.value.currentState == svc::kStopped) break;
+            if (passed(clock, start, kStopTimeout)) return false;
+        }
+    }
+    return true;
+}
+
+int stopSpooler(Platform& platform) noexcept {
+    Clock& clock = platform.clock;
+    const std::uint32_t start = clock.tickCount();
+    std::unique_ptr<ServiceManager> manager;
+    if (platform.serviceControl.openManager(svc::kManagerAllAccess, manager) != err::kSuccess) return -1;
+    std::unique_ptr<ServiceHandle> service;
+    if (manager->openService(kSpooler, svc::kStop | svc::kQueryStatus | svc::kEnumerateDependents, service) !=
+        err::kSuccess)
+        return -1;
+
+    auto status = service->queryStatus();
+    if (!status.ok() || status.value.currentState == svc::kStopped) return 0;
+    // A stop already under way: wait for it, but it is not ours to report.
+    while (status.value.currentState == svc::kStopPending) {
+        clock.sleep(clampedPause(status.value.waitHint));
+        status = service->queryStatus();
+        if (!status.ok() || status.value.currentState == svc::kStopped) return 0;
+        if (passed(clock, start, kStopTimeout)) return 0;
+    }
+
+    (void)stopDependentServices(platform, *service, *manager);
+
+    status = service->control(svc::kControlStop);
+    if (!status.ok()) return 0;
+    while (status.value.currentState != svc::kStopped) {
+        clock.sleep(hintPause(status.value.waitHint));
+        status = service->queryStatus();
+        if (!status.ok()) {
+            traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
+            return 0;
+        }
+        if (status.value.currentState == svc::kStopped) break;
+        if (passed(clock, start, kStopTimeout)) {
+            traceLine("Wait timed out\n");
+            return 0;
+        }
+    }
+    traceLine("Service stopped successfully\n");
+    return 1;
+}
+
+int startSpooler(Platform& platform) noexcept {
+    Clock& clock = platform.clock;
+    std::unique_ptr<ServiceManager> manager;
+    if (const Win32Error e = platform.serviceControl.openManager(svc::kManagerAllAccess, manager); e != err::kSuccess) {
+        traceLine("OpenSCManager failed (%d)\n", e);
+        return -1;
+    }
+    std::unique_ptr<ServiceHandle> service;
+    if (manager->openService(kSpooler, svc::kServiceAllAccess, service) != err::kSuccess) return -1;
+
+    auto status = service->queryStatus();
+    if (!status.ok()) return -1;
+    if (status.value.currentState != svc::kStopped && status.value.currentState != svc::kStopPending) return -1;
+
+    // Let a pending stop finish, as long as its check point keeps moving.
+    std::uint32_t since = clock.tickCount();
+    std::uint32_t checkPoint = status.value.checkPoint;
+    while (status.value.currentState == svc::kStopPending) {
+        clock.sleep(clampedPause(status.value.waitHint));
+        status = service->queryStatus();
+        if (!status.ok()) return -1;
+        // Once stopped, the check point and wait hint read 0: that is the
+        // end of the wait, not a stall.
+        if (status.value.currentState != svc::kStopPending) break;
+        if (status.value.checkPoint > checkPoint) {
+            since = clock.tickCount();
+            checkPoint = status.value.checkPoint;
+        } else if (passed(clock, since, status.value.waitHint)) {
+            traceLine("Timeout waiting for service to stop\n");
+            return -1;
+        }
+    }
+
+    if (const Win32Error e = service->start(); e != err::kSuccess) {
+        traceLine("StartService failed (%d)\n", e);
+        return -1;
+    }
+    status = service->queryStatus();
+    if (!status.ok()) {
+        traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
+        return -1;
+    }
+
+    since = clock.tickCount();
+    checkPoint = status.value.checkPoint;
+    while (status.value.currentState == svc::kStartPending) {
+        clock.sleep(clampedPause(status.value.waitHint));
+        const auto next = service->queryStatus();
+        if (!next.ok()) {
+            traceLine("QueryServiceStatusEx failed (%d)\n", next.error);
+            break;
+        }
+        status = next;
+        if (status.value.checkPoint > checkPoint) {
+            since = clock.tickCount();
+            checkPoint = status.value.checkPoint;
+        } else if (passed(clock, since, status.value.waitHint)) {
+            break;
+        }
+    }
+    return status.value.currentState == svc::kRunning ? 1 : 0;
+}
+
+void onSpoolerStatusChange(ServiceHandle& spooler, ServiceNotify& notify) noexcept {
+    if (notify.notificationStatus != err::kSuccess) return;
+    (void)spooler.notifyStatusChange(svc::kNotifyStopped, notify);
+}
+
+Win32Error SpoolerStatusWatch::start() noexcept {
+    service_.reset();
+    manager_.reset();
+    if (const Win32Error e = platform_.serviceControl.openManager(svc::kManagerConnect, manager_); e != err::kSuccess)
+        return e;
+    if (const Win32Error e = manager_->openService(kSpooler, svc::kQueryStatus, service_); e != err::kSuccess)
+        return e;
+    notify_ = ServiceNotify{};
+    notify_.callback = [this](ServiceNotify& n) {
+        if (service_) onSpoolerStatusChange(*service_, n);
+    };
+    return service_->notifyStatusChange(svc::kNotifyAllStates, notify_);
+}
+
+}  // namespace pos

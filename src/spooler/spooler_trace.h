@@ -1,0 +1,15 @@
+// Diagnostic lines of the service and removal code: written to standard
+// output, which the windowed program has no console for.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win32_error.h"
+
+namespace pos {
+
+void traceLine(std::string_view line) noexcept;
+// The line with its "%d" replaced by the error code in decimal.
+void traceLine(std::string_view format, Win32Error code) noexcept;
+
+}  // namespace pos

@@ -1,0 +1,40 @@
+#include "toolkit/controls/gif_anim.h"
+
+#include "base/text.h"
+#include "toolkit/window/paint_manager.h"
+
+namespace pos::tk {
+
+void GifAnim::setAttribute(std::wstring_view name, std::wstring_view value) {
+    if (equalsNoCase(name, L"autoplay")) autoPlay_ = parseBool(value);
+    Control::setAttribute(name, value);
+}
+
+void GifAnim::onAttached() {
+    if (autoPlay_ && !playing_) play();
+}
+
+void GifAnim::play() {
+    playing_ = true;
+    if (!manager_ || !manager_->host() || bkImage_.empty()) return;
+    const auto info = manager_->host()->imageInfo(bkImage_.file);
+    frames_ = info ? std::max(1, info->frames) : 1;
+    if (frames_ > 1)
+        manager_->host()->setTimer(*this, kFrameTimer, static_cast<unsigned>(std::clamp(info->frameDelayMs, 20, 5000)));
+}
+
+void GifAnim::stop() {
+    playing_ = false;
+    if (manager_ && manager_->host()) manager_->host()->killTimer(*this, kFrameTimer);
+    invalidate();
+}
+
+void GifAnim::onTimer(unsigned id) {
+    if (id != kFrameTimer || !playing_) return;
+    frame_ = (frame_ + 1) % std::max(1, frames_);
+    invalidate();
+}
+
+void GifAnim::paintBkImage(Painter& painter) { drawImage(painter, bkImage_, frame_); }
+
+}  // namespace pos::tk

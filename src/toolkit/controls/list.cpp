@@ -1,0 +1,142 @@
+#include "toolkit/controls/list.h"
+
+#include "base/text.h"
+#include "toolkit/window/notification.h"
+#include "toolkit/window/paint_manager.h"
+
+namespace pos::tk {
+
+ListHeader::ListHeader() {
+    height_ = 24;
+    bkColor_ = 0xFFF3F3F3u;
+}
+
+ListContainerHeaderItem::ListContainerHeaderItem() {
+    textFormat_ = textfmt::kCenter | textfmt::kVCenter | textfmt::kSingleLine | textfmt::kNoPrefix;
+}
+
+void ListContainerHeaderItem::setAttribute(std::wstring_view name, std::wstring_view value) {
+    const std::wstring key = toLowerAscii(name);
+    if (key == L"hotimage") hotImage_ = parseImage(value);
+    else if (key == L"pushedimage") pushedImage_ = parseImage(value);
+    else if (key == L"sepimage") sepImage_ = parseImage(value);
+    else if (key == L"sepwidth") sepWidth_ = std::clamp(parseInt(value).value_or(sepWidth_), 0, 50);
+    Control::setAttribute(name, value);
+}
+
+void ListContainerHeaderItem::paintStatusImage(Painter& painter) {
+    if (pushed_) drawImage(painter, pushedImage_);
+    else if (hot_) drawImage(painter, hotImage_);
+    const int w = std::max(1, scale(sepWidth_));
+    const Rect sep{rect_.right - w, rect_.top, rect_.right, rect_.bottom};
+    if (sepImage_.empty() || !painter.drawImage(sepImage_, sep, 0))
+        painter.fillRect(Rect{sep.right - 1, sep.top + scale(4), sep.right, sep.bottom - scale(4)}, 0xFFD0D0D0u);
+}
+
+void ListContainerHeaderItem::paintText(Painter& painter) {
+    const std::wstring text = displayText();
+    if (text.empty()) return;
+    painter.drawText(rect_.deflated(scale(textPadding_)), text, fontSpec(), currentTextColor(), textFormat_);
+}
+
+ListEx::ListEx() {
+    auto header = std::make_unique<ListHeader>();
+    header_ = header.get();
+    Container::addAt(std::move(header), 0);
+    auto body = std::make_unique<VerticalLayout>();
+    body_ = body.get();
+    body_->enableScrollBar(true, false);
+    Container::addAt(std::move(body), 1);
+}
+
+Control* ListEx::add(std::unique_ptr<Control> child) { return addAt(std::move(child), rowCount()); }
+
+Control* ListEx::addAt(std::unique_ptr<Control> child, int index) {
+    if (!child) return nullptr;
+    if (auto* header = dynamic_cast<ListHeader*>(child.get())) {
+        Control* old = header_;
+        header_ = header;
+        Container::addAt(std::move(child), 0);
+        Container::remove(old);
+        return header_;
+    }
+    Control* row = body_->addAt(std::move(child), index);
+    const int at = body_->indexOf(row);
+    if (curSel_ >= 0 && at <= curSel_) ++curSel_;
+    renumber();
+    return row;
+}
+
+bool ListEx::remove(Control* child) {
+    const int index = body_->indexOf(child);
+    if (index < 0) return false;
+    body_->remove(child);
+    if (curSel_ == index) curSel_ = -1;
+    else if (curSel_ > index) --curSel_;
+    renumber();
+    return true;
+}
+
+void ListEx::removeAll() {
+    body_->removeAll();
+    curSel_ = -1;
+}
+
+int ListEx::rowCount() const noexcept { return body_->count(); }
+
+Control* ListEx::rowAt(int index) const noexcept { return body_->itemAt(index); }
+
+void ListEx::setHeaderVisible(bool visible) {
+    if (header_) header_->setVisible(visible);
+}
+
+void ListEx::renumber() {
+    for (int i = 0; i < rowCount(); ++i)
+        if (auto* item = dynamic_cast<ListItem*>(rowAt(i))) {
+            item->setListPlace(this, i);
+            item->setSelectedState(i == curSel_);
+        }
+}
+
+bool ListEx::selectItem(int index, bool notify) {
+    if (index < 0 || index >= rowCount()) return false;
+    if (index == curSel_) return true;
+    const int old = curSel_;
+    if (auto* item = dynamic_cast<ListItem*>(rowAt(old))) item->setSelectedState(false);
+    curSel_ = index;
+    if (auto* item = dynamic_cast<ListItem*>(rowAt(index))) item->setSelectedState(true);
+    ensureVisible(index);
+    invalidate();
+    if (notify && manager_)
+        manager_->sendNotify(this, notify::kItemSelect, static_cast<std::uintptr_t>(index), old);
+    return true;
+}
+
+void ListEx::ensureVisible(int index) {
+    Control* row = rowAt(index);
+    if (!row || !manager_) return;
+    manager_->layoutIfNeeded();
+    const Rect view = body_->pos().deflated(scale(body_->inset()));
+    const Rect r = row->pos();
+    Point pos = body_->scrollPos();
+    if (r.top < view.top) pos.y -= view.top - r.top;
+    else if (r.bottom > view.bottom) pos.y += r.bottom - view.bottom;
+    body_->setScrollPos(pos);
+}
+
+void ListEx::setAttribute(std::wstring_view name, std::wstring_view value) {
+    if (look_.setAttribute(name, value)) {
+        Control::setAttribute(name, value);
+        return;
+    }
+    const std::wstring key = toLowerAscii(name);
+    if (key == L"vscrollbar" || key == L"hscrollbar") {
+        // The rows scroll, not the header.
+        body_->setAttribute(name, value);
+        Control::setAttribute(name, value);
+        return;
+    }
+    VerticalLayout::setAttribute(name, value);
+}
+
+}  // namespace pos::tk

@@ -1,0 +1,64 @@
+// ListEx: a list with a header row and a scrolling body of rows built from
+// row templates. ListHeader holds ListContainerHeaderItem columns.
+#pragma once
+
+#include "toolkit/controls/container.h"
+#include "toolkit/controls/list_item.h"
+
+namespace pos::tk {
+
+class ListHeader : public HorizontalLayout {
+public:
+    ListHeader();
+    [[nodiscard]] std::wstring_view className() const override { return L"ListHeader"; }
+};
+
+class ListContainerHeaderItem : public Control {
+public:
+    ListContainerHeaderItem();
+    [[nodiscard]] std::wstring_view className() const override { return L"ListContainerHeaderItem"; }
+    void setAttribute(std::wstring_view name, std::wstring_view value) override;
+
+protected:
+    void paintStatusImage(Painter& painter) override;
+    void paintText(Painter& painter) override;
+
+private:
+    ImageRef hotImage_, pushedImage_, sepImage_;
+    int sepWidth_ = 1;
+};
+
+class ListEx : public VerticalLayout, public ListOwner {
+public:
+    ListEx();
+    [[nodiscard]] std::wstring_view className() const override { return L"ListEx"; }
+
+    // A ListHeader becomes the header; anything else is a row.
+    Control* add(std::unique_ptr<Control> child) override;
+    Control* addAt(std::unique_ptr<Control> child, int index) override;
+    bool remove(Control* child) override;
+    // Removes every row (the header stays) and clears the selection.
+    void removeAll() override;
+    [[nodiscard]] int rowCount() const noexcept;
+    [[nodiscard]] Control* rowAt(int index) const noexcept;
+    [[nodiscard]] ListHeader* header() const noexcept { return header_; }
+    void setHeaderVisible(bool visible);
+    [[nodiscard]] Container* body() const noexcept { return body_; }
+
+    bool selectItem(int index, bool notify = true) override;
+    [[nodiscard]] int curSel() const override { return curSel_; }
+    [[nodiscard]] const ListLook& listLook() const override { return look_; }
+    void setAttribute(std::wstring_view name, std::wstring_view value) override;
+    // Scrolls the body so the row is in view.
+    void ensureVisible(int index);
+
+private:
+    void renumber();
+
+    ListHeader* header_ = nullptr;
+    VerticalLayout* body_ = nullptr;
+    ListLook look_;
+    int curSel_ = -1;
+};
+
+}  // namespace pos::tk

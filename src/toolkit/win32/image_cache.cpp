@@ -1,0 +1,94 @@
+#include "toolkit/win32/image_cache.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace pos::tk::win32 {
+
+void ensureGdiplus() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    });
+}
+
+ImageCache::~ImageCache() { clear(); }
+
+void ImageCache::clear() {
+    for (auto& [file, e] : entries_)
+        if (e) {
+            e->image.reset();
+            if (e->stream) e->stream->Release();
+        }
+    entries_.clear();
+}
+
+ImageCache::Entry* ImageCache::load(const std::wstring& file) {
+    const auto it = entries_.find(file);
+    if (it != entries_.end()) return it->second.get();
+    std::unique_ptr<Entry> entry;
+    if (const auto bytes = resources_.readFile(file); bytes && !bytes->empty()) {
+        ensureGdiplus();
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes->size());
+        if (memory) {
+            if (void* p = ::GlobalLock(memory)) {
+                std::memcpy(p, bytes->data(), bytes->size());
+                ::GlobalUnlock(memory);
+            }
+            IStream* stream = nullptr;
+            if (SUCCEEDED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+                auto image = std::make_unique<Gdiplus::Image>(stream);
+                if (image->GetLastStatus() == Gdiplus::Ok && image->GetWidth() > 0) {
+                    entry = std::make_unique<Entry>();
+                    entry->info.size = Size{static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())};
+                    GUID dimension = Gdiplus::FrameDimensionTime;
+                    const UINT frames = image->GetFrameCount(&dimension);
+                    entry->info.frames = frames > 0 ? static_cast<int>(frames) : 1;
+                    if (entry->info.frames > 1) {
+                        // PropertyTagFrameDelay: hundredths of a second per frame.
+                        const UINT size = image->GetPropertyItemSize(0x5100);
+                        if (size > 0) {
+                            std::vector<std::uint8_t> buffer(size);
+                            auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+                            if (image->GetPropertyItem(0x5100, size, item) == Gdiplus::Ok && item->length >= 4)
+                                entry->info.frameDelayMs = static_cast<int>(*static_cast<UINT*>(item->value)) * 10;
+                        }
+                        if (entry->info.frameDelayMs <= 0) entry->info.frameDelayMs = 100;
+                    }
+                    entry->image = std::move(image);
+                    entry->stream = stream;
+                } else {
+                    image.reset();
+                    stream->Release();
+                }
+            } else {
+                ::GlobalFree(memory);
+            }
+        }
+    }
+    Entry* raw = entry.get();
+    entries_[file] = std::move(entry);
+    return raw;
+}
+
+Gdiplus::Image* ImageCache::get(const std::wstring& file, int frame) {
+    Entry* e = load(file);
+    if (!e) return nullptr;
+    if (e->info.frames > 1 && frame != e->frame) {
+        GUID dimension = Gdiplus::FrameDimensionTime;
+        e->image->SelectActiveFrame(&dimension, static_cast<UINT>(frame % e->info.frames));
+        e->frame = frame;
+    }
+    return e->image.get();
+}
+
+std::optional<ImageInfo> ImageCache::info(const std::wstring& file) {
+    Entry* e = load(file);
+    if (!e) return std::nullopt;
+    return e->info;
+}
+
+}  // namespace pos::tk::win32

@@ -1,0 +1,63 @@
+// The Win32 backend's window: a borderless top-level or popup window that
+// draws its control tree off-screen with GDI+ and GDI, hit-tests its caption
+// and resize border from the layout, keeps its size within the layout's
+// minimum and maximum, clips round corners, and turns mouse and keyboard
+// input into the paint manager's events.
+#pragma once
+
+#include <string>
+
+#include "toolkit/win32/win32_host.h"
+#include "toolkit/window/native_window.h"
+
+namespace pos::tk::win32 {
+
+class Win32NativeWindow final : public NativeWindow {
+public:
+    explicit Win32NativeWindow(WindowImplBase& window);
+    ~Win32NativeWindow() override;
+
+    bool create(WindowHandle owner, std::wstring_view className, std::wstring_view title, std::uint32_t style,
+                std::uint32_t exStyle, const Rect& rect) override;
+    [[nodiscard]] WindowHandle handle() const override { return WindowHandle{hwnd_}; }
+    [[nodiscard]] ManagerHost& host() override { return host_; }
+    void show(bool visible, bool activate) override;
+    [[nodiscard]] bool isVisible() const override;
+    [[nodiscard]] Rect windowRect() const override;
+    void setWindowRect(const Rect& r, bool activate) override;
+    [[nodiscard]] Rect centreArea(WindowHandle owner) const override;
+    void setTitle(std::wstring_view title) override;
+    void minimize() override;
+    int runModal() override;
+    void destroy() override;
+    [[nodiscard]] bool isAlive() const override;
+    [[nodiscard]] int systemDpi() const override;
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT hitTest(LPARAM lParam) const;
+    void paint();
+    void updateRegion();
+    void updateToolTip();
+    void keepKeyboardFocus();
+
+    WindowImplBase& window_;
+    Win32Host host_;
+    HWND hwnd_ = nullptr;
+    HWND modalOwner_ = nullptr;
+    HWND toolTip_ = nullptr;
+    Control* toolTipFor_ = nullptr;
+    std::wstring toolTipText_;
+    bool trackingMouse_ = false;
+};
+
+// Keyboard keys that belong to the skinned window even while a native edit
+// has the focus (Tab, Escape, Enter): sent to the window instead; true when
+// the message was taken. Every message loop calls it before dispatching.
+bool preTranslateMessage(MSG& message);
+
+// DPI awareness, GDI+, common controls and the rich edit library, once.
+void ensureProcessSetup();
+
+}  // namespace pos::tk::win32

@@ -1,0 +1,38 @@
+// The toolkit's painter over GDI+ (shapes, images) and GDI (text) on one
+// off-screen bitmap of a window.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/core/painter.h"
+#include "toolkit/win32/font_cache.h"
+#include "toolkit/win32/gdiplus_api.h"
+#include "toolkit/win32/image_cache.h"
+
+namespace pos::tk::win32 {
+
+class Win32Painter final : public Painter {
+public:
+    Win32Painter(HDC dc, ImageCache& images, FontCache& fonts);
+
+    void fillRect(const Rect& r, std::uint32_t argb) override;
+    void fillRoundRect(const Rect& r, int radius, std::uint32_t argb) override;
+    void drawBorder(const Rect& r, int width, std::uint32_t argb, int radius) override;
+    void drawLine(Point from, Point to, int width, std::uint32_t argb) override;
+    void drawText(const Rect& r, std::wstring_view text, const FontSpec& font, std::uint32_t argb,
+                  unsigned format) override;
+    bool drawImage(const ImageRef& image, const Rect& bounds, int frame) override;
+    void pushClip(const Rect& r) override;
+    void popClip() override;
+
+private:
+    void applyClip();
+
+    HDC dc_;
+    Gdiplus::Graphics graphics_;
+    ImageCache& images_;
+    FontCache& fonts_;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace pos::tk::win32

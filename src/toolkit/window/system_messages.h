@@ -1,0 +1,41 @@
+// The system window messages and values the toolkit deals in, by number, so
+// that portable code can name them without the Windows headers.
+#pragma once
+
+#include <cstdint>
+
+namespace pos::tk::wm {
+
+inline constexpr std::uint32_t kCreate = 0x0001;
+inline constexpr std::uint32_t kDestroy = 0x0002;
+inline constexpr std::uint32_t kSize = 0x0005;
+inline constexpr std::uint32_t kClose = 0x0010;
+inline constexpr std::uint32_t kShowWindow = 0x0018;
+inline constexpr std::uint32_t kNcDestroy = 0x0082;
+inline constexpr std::uint32_t kKeyDown = 0x0100;
+inline constexpr std::uint32_t kSysCommand = 0x0112;
+inline constexpr std::uint32_t kTimer = 0x0113;
+inline constexpr std::uint32_t kDeviceChange = 0x0219;
+inline constexpr std::uint32_t kDpiChanged = 0x02E0;
+inline constexpr std::uint32_t kUser = 0x0400;
+
+inline constexpr std::uintptr_t kScClose = 0xF060;
+inline constexpr std::uintptr_t kScMinimize = 0xF020;
+inline constexpr std::uintptr_t kScMaximize = 0xF030;
+inline constexpr std::uintptr_t kScRestore = 0xF120;
+
+inline constexpr unsigned kKeyEscape = 0x1B;
+inline constexpr unsigned kKeyReturn = 0x0D;
+
+// Window styles the program passes at creation.
+inline constexpr std::uint32_t kWsPopup = 0x80000000;
+inline constexpr std::uint32_t kWsVisible = 0x10000000;
+inline constexpr std::uint32_t kWsClipSiblings = 0x04000000;
+inline constexpr std::uint32_t kWsClipChildren = 0x02000000;
+inline constexpr std::uint32_t kWsCaption = 0x00C00000;
+inline constexpr std::uint32_t kWsSysMenu = 0x00080000;
+inline constexpr std::uint32_t kWsOverlappedWindow = 0x00CF0000;
+inline constexpr std::uint32_t kWsExToolWindow = 0x00000080;
+inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
+
+}  // namespace pos::tk::wm

@@ -1,0 +1,139 @@
+// Staging, driver registration and printer creation on the simulated machine.
+#include "engine_test_support.h"
+
+namespace pos::test {
+namespace {
+
+using StagingTest = EngineTest;
+
+TEST_F(StagingTest, NativeFilesGoToTheNativeDriverDirectoryAndDriver) {
+    struct Case {
+        std::uint16_t architecture;
+        const wchar_t* environment;
+        const wchar_t* directory;
+        const char* archFolder;
+    };
+    const Case cases[] = {
+        {arch::kAmd64, L"Windows x64", L"C:\\Windows\\system32\\spool\\DRIVERS\\x64\\", "Driver64"},
+        {arch::kX86, L"Windows NT x86", L"C:\\Windows\\system32\\spool\\DRIVERS\\W32X86\\", "Driver32"},
+        {arch::kArm64, L"Windows ARM64", L"C:\\Windows\\system32\\spool\\DRIVERS\\ARM64\\", "ARM64"},
+    };
+    const auto package = testpackage::driverPackageFiles();
+    for (const auto& c : cases) {
+        sim::SimMachine fresh;
+        fresh.os.nativeArchitecture = c.architecture;
+        AppContext ctx(AppServices{fresh.platform(), resources});
+        ctx.mainWindow = window.handle();
+        ctx.settings = context.settings;
+        InstallResult result;
+        ctx.stageAndRegisterDriver(result);
+        EXPECT_TRUE(result.driverRegistered && result.printerCreated) << c.environment;
+        const std::string arch = std::string("driver/c15/") + c.archFolder + "/PAGEPOS58LABELUNI_TY.dll";
+        const auto staged = sim::simFileContent(fresh, std::wstring(c.directory) + L"PAGEPOS58LABELUNI_TY.dll");
+        ASSERT_TRUE(staged) << c.environment;
+        EXPECT_EQ(std::string(staged->begin(), staged->end()), package.at(arch));
+        ASSERT_EQ(fresh.spooler.drivers.size(), 1u);
+        const DriverInfo8& d = fresh.spooler.drivers[0];
+        EXPECT_EQ(d.environment, c.environment);
+        EXPECT_EQ(d.name, L"RX-POS58");
+        ASSERT_EQ(fresh.spooler.printers.size(), 1u);
+        EXPECT_EQ(fresh.spooler.printers[0].portName, L"USB001");
+    }
+}
+
+TEST_F(StagingTest, RegistersTheDriverAndPrinterFieldByField) {
+    context.settings.setDefault = 1;
+    InstallResult result;
+    context.stageAndRegisterDriver(result);
+    EXPECT_TRUE(result.driverRegistered);
+    EXPECT_TRUE(result.printerCreated);
+    EXPECT_FALSE(result.reserved);
+
+    const DriverInfo8* d = driver(L"RX-POS58", L"Windows x64");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->version, 3u);
+    EXPECT_EQ(d->driverVersion, 3u);
+    EXPECT_EQ(d->mfgName, L"Corvalen");
+    EXPECT_EQ(d->provider, L"MQ");
+    EXPECT_TRUE(d->monitorName.empty());
+    EXPECT_FALSE(d->nullMonitorName);
+    ASSERT_EQ(d->dependentFiles.size(), 4u);
+    const wchar_t* names[] = {L"RX-POS58.hlp", L"RX-POS58.pcd", L"PAGEPOS58LABELUI_TY.dll", L"PAGEPOS58LABELUNI_TY.dll"};
+    for (int i = 0; i < 4; ++i) EXPECT_NE(d->dependentFiles[i].find(names[i]), std::wstring::npos) << i;
+    EXPECT_EQ(driver(L"RX-POS58", L"Windows NT x86"), nullptr);
+
+    const PrinterInfo2* p = printer(L"RX-POS58");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->portName, L"USB001");
+    EXPECT_EQ(p->driverName, L"RX-POS58");
+    EXPECT_EQ(p->printProcessor, L"WinPrint");
+    EXPECT_EQ(p->attributes, 0x40u);
+    EXPECT_TRUE(p->shareName.empty() && p->comment.empty() && p->devMode.empty());
+    EXPECT_EQ(machine.spooler.defaultPrinter, L"RX-POS58");
+
+    EXPECT_EQ(logTexts(), (std::vector<std::wstring>{
+                              text(L"tip.startcopyfile"), text(L"tip.copyfilesuccess"),
+                              text(L"tip.startinstalldriver") + L"(RX-POS58)", text(L"tip.installdriversuccess"),
+                              text(L"tip.startinstallprinter") + L"(RX-POS58)", text(L"tip.installprintersuccess")}));
+    ASSERT_EQ(machine.shell.runs.size(), 1u);
+    EXPECT_EQ(machine.shell.runs[0].parameters, L" printui.dll, PrintUIEntry /p /n\"RX-POS58\" ");
+    EXPECT_EQ(machine.shell.runs[0].ownerWindow, context.mainWindow.native);
+}
+
+TEST_F(StagingTest, AnExistingPrinterMovesToThePortWithoutBecomingDefault) {
+    addDriver(L"RX-POS58", L"Windows x64");
+    addPrinter(L"RX-POS58", L"RX-POS58", L"COM1:");
+    context.settings.setDefault = 1;
+    InstallResult result;
+    context.stageAndRegisterDriver(result);
+    EXPECT_TRUE(result.driverRegistered);
+    EXPECT_FALSE(result.printerCreated);
+    ASSERT_EQ(machine.spooler.printers.size(), 1u);
+    EXPECT_EQ(machine.spooler.printers[0].portName, L"USB001");
+    EXPECT_TRUE(machine.spooler.defaultPrinter.empty());
+    EXPECT_EQ(logTexts().back(), text(L"tip.installprintersuccess"));
+    ASSERT_EQ(machine.shell.runs.size(), 1u);
+    EXPECT_EQ(machine.shell.runs[0].kind, sim::SimProgramKind::PrintUiProperties);
+}
+
+TEST_F(StagingTest, FailuresAreLoggedInRedWithTheirCause) {
+    // A missing file: named, staging goes on, the spooler then refuses the driver.
+    auto files = testpackage::driverPackageFiles();
+    files.erase("driver/c15/RX-POS58.hlp");
+    setPackage(files);
+    InstallResult result;
+    context.stageAndRegisterDriver(result);
+    EXPECT_FALSE(result.driverRegistered);
+    const std::wstring notFound = systemErrorText(machine.platform(), 1033, err::kFileNotFound);
+    ASSERT_FALSE(notFound.empty());
+    EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
+                              fillFormat(text(L"tip.copyfilefail"), notFound) + L"( RX-POS58.hlp )",
+                              fillFormat(text(L"tip.installdriverfail"), notFound)}));
+    EXPECT_TRUE(logged(text(L"tip.copyfilesuccess")));
+    // The other three files were staged.
+    EXPECT_TRUE(sim::simFileContent(machine, L"C:\\Windows\\system32\\spool\\DRIVERS\\x64\\PAGEPOS58LABELUNI_TY.dll"));
+}
+
+TEST_F(StagingTest, NoDriverDirectoryEndsTheStep) {
+    machine.faults.add(sim::FaultRule{L"GetPrinterDriverDirectoryW", L"", 1722, -1, 0});
+    InstallResult result;
+    context.stageAndRegisterDriver(result);
+    EXPECT_FALSE(result.driverRegistered);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].red);
+    EXPECT_EQ(messages[0].text, fillFormat(text(L"tip.readdriverdirfail"), systemErrorText(machine.platform(), 1033, 1722)));
+}
+
+TEST_F(StagingTest, APrinterThatCannotBeAddedKeepsTheDriver) {
+    machine.faults.add(sim::FaultRule{L"AddPrinterW", L"", 1796, -1, 0});
+    InstallResult result;
+    context.stageAndRegisterDriver(result);
+    EXPECT_TRUE(result.driverRegistered);
+    EXPECT_FALSE(result.printerCreated);
+    EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
+                              fillFormat(text(L"tip.installprinterfail"), systemErrorText(machine.platform(), 1033, 1796))}));
+    EXPECT_TRUE(machine.shell.runs.empty());
+}
+
+}  // namespace
+}  // namespace pos::test

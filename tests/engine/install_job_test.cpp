@@ -1,0 +1,103 @@
+// The install job from the start button to its completion messages.
+#include <atomic>
+#include <thread>
+
+#include "engine_test_support.h"
+
+namespace pos::test {
+namespace {
+
+using InstallJobTest = EngineTest;
+
+std::vector<std::uint32_t> ids(const std::vector<ReceivedMessage>& messages) {
+    std::vector<std::uint32_t> out;
+    for (const auto& m : messages) out.push_back(m.id);
+    return out;
+}
+
+TEST_F(InstallJobTest, RunsOnAWorkerAndEndsWithTheCompletionMessages) {
+    ASSERT_TRUE(context.startInstallJob());
+    // A second start while the first job runs is refused and changes nothing.
+    EXPECT_TRUE(context.installJobRunning());
+    const auto before = messages.size();
+    EXPECT_FALSE(context.startInstallJob());
+    EXPECT_EQ(messages.size(), before);
+    ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
+
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.front().clear);
+    EXPECT_GE(machine.clock.sleptMilliseconds, 100u);
+    const auto all = ids(messages);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint32_t>(all.end() - 4, all.end()),
+              (std::vector<std::uint32_t>{msg::kInstallAnimation, msg::kFinishedRow, msg::kRunningRow, msg::kPrinterButtons}));
+    const auto last = messages.end() - 4;
+    EXPECT_EQ(last[0].wParam, 0u);
+    EXPECT_EQ(last[1].wParam, 1u);
+    EXPECT_EQ(last[2].wParam, 0u);
+    EXPECT_EQ(last[3].wParam, 1u);  // a printer was created
+    EXPECT_NE(printer(L"RX-POS58"), nullptr);
+    EXPECT_TRUE(redTexts().empty());
+    // Once it ended, a new job may start.
+    ASSERT_TRUE(context.startInstallJob());
+    ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
+}
+
+TEST_F(InstallJobTest, SummaryNamesAUniquePrinterAndSelectsTheDriver) {
+    addDriver(L"RX-POS58", L"Windows x64");
+    addPrinter(L"RX-POS58", L"RX-POS58", L"USB001");
+    addPrinter(L"RX-POS58 (1)", L"RX-POS58", L"USB001");
+    context.settings.portName = L"COM1:";
+    context.settings.driverName = L"Shown Driver";
+    context.driversToDelete.emplace(L"other", L"other");
+    context.logInstallInfo();
+    EXPECT_EQ(context.settings.printerName, L"RX-POS58 (2)");
+    EXPECT_EQ(context.driversToDelete, (std::map<std::wstring, std::wstring>{{L"RX-POS58", L"RX-POS58"}}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              L"Printer installation information:\nDriver name:Shown Driver\nPrinter name:RX-POS58 (2)\n"
+              L"Printer port:COM1:\nDefault printer:No\r\n");
+    EXPECT_FALSE(messages[0].red);
+}
+
+TEST_F(InstallJobTest, StepsRunInOrderAndRemovalOnlyWhenAsked) {
+    for (const int deleteOld : {0, 1}) {
+        messages.clear();
+        context.settings.deleteOldDriver = deleteOld;
+        context.settings.printerName = L"RX-POS58";
+        context.runInstallJob(nullptr);
+        bool removalMessage = false;
+        for (const auto& m : messages) removalMessage = removalMessage || m.id == msg::kRemovalAnimation;
+        EXPECT_EQ(removalMessage, deleteOld == 1) << deleteOld;
+        // The summary comes before staging.
+        const auto texts = logTexts();
+        const auto summary = std::find_if(texts.begin(), texts.end(), [](const std::wstring& t) {
+            return t.rfind(L"Printer installation information:", 0) == 0;
+        });
+        const auto staging = std::find(texts.begin(), texts.end(), text(L"tip.startcopyfile"));
+        EXPECT_TRUE(summary != texts.end() && staging != texts.end() && summary < staging) << deleteOld;
+    }
+}
+
+TEST_F(InstallJobTest, PlugAndPlayRunsOnlyWhenTheDriverWasNotRegistered) {
+    // Registered, but no printer: no second way, and 758 carries 0.
+    machine.faults.add(sim::FaultRule{L"AddPrinterW", L"", 1796, -1, 0});
+    InstallResult seen{true, true, false};
+    context.runInstallJob([&](const InstallResult& r) { seen = r; });
+    EXPECT_TRUE(seen.driverRegistered);
+    EXPECT_FALSE(seen.printerCreated);
+    EXPECT_FALSE(logged(text(L"tip.tryinstallagain")));
+    context.onInstallFinished(seen);
+    EXPECT_EQ(messages.back().id, msg::kPrinterButtons);
+    EXPECT_EQ(messages.back().wParam, 0u);
+
+    // Refused driver: the plug-and-play path follows.
+    machine.faults.clear();
+    machine.faults.add(sim::FaultRule{L"AddPrinterDriverExW", L"", 1797, -1, 0});
+    context.runInstallJob([&](const InstallResult& r) { seen = r; });
+    EXPECT_FALSE(seen.driverRegistered);
+    EXPECT_TRUE(logged(text(L"tip.tryinstallagain")));
+}
+
+}  // namespace
+}  // namespace pos::test

@@ -1,0 +1,153 @@
+// The plug-and-play install path: package folder, outside programs and
+// their command lines, the driver test, the printer, and the clean-up.
+#include "engine_test_support.h"
+
+namespace pos::test {
+namespace {
+
+constexpr wchar_t kPackage[] = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver\\";
+
+class PlugAndPlayTest : public EngineTest {
+protected:
+    PlugAndPlayTest() { useGeneratedPackage(true); }
+    std::vector<std::wstring> commandLines() const {
+        std::vector<std::wstring> out;
+        for (const auto& r : machine.shell.runs) out.push_back(r.file + L"|" + r.parameters);
+        return out;
+    }
+    InstallResult run() {
+        InstallResult result;
+        context.installPlugAndPlay(result);
+        return result;
+    }
+};
+
+TEST_F(PlugAndPlayTest, ThePrintUiInstallIsEnoughWhenItRegistersTheDriver) {
+    const InstallResult result = run();
+    EXPECT_TRUE(result.printerCreated);
+    EXPECT_EQ(commandLines(), (std::vector<std::wstring>{
+                                  L"certutil.exe|-addstore \"TrustedPublisher\" \"" + std::wstring(kPackage) + L"corvalen.cer\"",
+                                  L"rundll32.exe|printui.dll, PrintUIEntry /ia /m \"RX-POS58\" /f \"" +
+                                      std::wstring(kPackage) + L"RXPOS58.inf\""}));
+    EXPECT_EQ(machine.shell.runs[0].show, 0);
+    EXPECT_EQ(machine.shell.runs[1].show, 1);
+    for (const auto& r : machine.shell.runs) {
+        EXPECT_TRUE(r.waited);
+        EXPECT_EQ(r.verb, L"open");
+    }
+    EXPECT_EQ(machine.shell.certificates.size(), 1u);
+    EXPECT_TRUE(machine.pnp.updates.empty());
+    // The print UI found the DLLs where its INF expects them: in AMD64\.
+    EXPECT_NE(driver(L"RX-POS58", L"Windows x64"), nullptr);
+    const PrinterInfo2* p = printer(L"RX-POS58");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->portName, L"USB001");
+    EXPECT_EQ(p->printProcessor, L"WinPrint");
+    EXPECT_EQ(p->attributes, 0x40u);
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+    EXPECT_TRUE(redTexts().empty());
+    EXPECT_EQ(logTexts().front(), text(L"tip.tryinstallagain"));
+}
+
+TEST_F(PlugAndPlayTest, FallsBackToTheDeviceInstallerAndTheConsoleTool) {
+    machine.shell.rules.push_back(sim::SimProgramRule{sim::SimProgramKind::PrintUiInstall, 0, false});
+    machine.pnp.presentHardwareIds.push_back(L"USBPRINT\\MQ-TSPL-7319");
+    addDriver(L"RX-POS58", L"Windows NT x86");  // a 32-bit driver does not count on x64
+    addPrinter(L"RX-POS58", L"RX-POS58", L"COM1:");
+    addPrinter(L"RX-POS58 1", L"RX-POS58", L"COM1:");
+    context.settings.setDefault = 1;
+    const InstallResult result = run();
+    EXPECT_TRUE(result.printerCreated);
+    const std::wstring inf = std::wstring(kPackage) + L"RXPOS58.inf";
+    const std::wstring tool = std::wstring(kPackage) + L"devcon64.exe";
+    const auto lines = commandLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], tool + L"| install \"" + inf + L"\" \"USBPRINT\\MQ-TSPL-7319\" ");
+    EXPECT_EQ(lines[3], tool + L"| /r remove  \"USBPRINT\\MQ-TSPL-7319\" ");
+    EXPECT_EQ(machine.shell.runs[2].show, 0);
+    ASSERT_EQ(machine.pnp.updates.size(), 1u);
+    EXPECT_EQ(machine.pnp.updates[0].hardwareId, L"USBPRINT\\MQ-TSPL-7319");
+    EXPECT_EQ(machine.pnp.updates[0].infPath, inf);
+    EXPECT_EQ(machine.pnp.updates[0].flags, 1u);
+    EXPECT_EQ(machine.pnp.updates[0].parentWindow, nullptr);
+    EXPECT_EQ(machine.pnp.infoListsCreated, 1);
+    EXPECT_EQ(machine.pnp.infoListsDestroyed, 1);
+    EXPECT_EQ(context.settings.printerName, L"RX-POS58 2");
+    EXPECT_NE(printer(L"RX-POS58 2"), nullptr);
+    EXPECT_EQ(machine.spooler.defaultPrinter, L"RX-POS58 2");
+    EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.installdriverfail2")});
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+}
+
+TEST_F(PlugAndPlayTest, WindowsXpSkipsTheCertificateAndUsesTheXpTool) {
+    machine.os.major = 5;
+    machine.os.minor = 1;
+    machine.os.nativeArchitecture = arch::kX86;
+    machine.shell.rules.push_back(sim::SimProgramRule{sim::SimProgramKind::PrintUiInstall, 0, false});
+    const InstallResult result = run();
+    const auto lines = commandLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 12), L"rundll32.exe");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(L'|')), L"C:\\Program Files\\Corvalen\\TSPLDriver\\devconXP32.exe");
+    EXPECT_TRUE(result.printerCreated);  // the console tool installed it
+}
+
+TEST_F(PlugAndPlayTest, ADriverStillMissingEndsThePathAndDeletesTheFolder) {
+    for (const auto kind : {sim::SimProgramKind::PrintUiInstall, sim::SimProgramKind::DevconInstall})
+        machine.shell.rules.push_back(sim::SimProgramRule{kind, 0, false});
+    // No device information list: the installer and the tool are skipped,
+    // and the missing driver is still reported as missing.
+    machine.faults.add(sim::FaultRule{L"SetupDiCreateDeviceInfoList", L"", 8, -1, 0});
+    InstallResult result = run();
+    EXPECT_FALSE(result.printerCreated);
+    EXPECT_EQ(commandLines().size(), 2u);
+    EXPECT_EQ(redTexts(), (std::vector<std::wstring>{text(L"tip.installdriverfail2"), text(L"tip.installdriverfail2")}));
+    EXPECT_FALSE(logged(text(L"tip.installdriversuccess")));
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+
+    machine.faults.clear();
+    messages.clear();
+    result = run();
+    EXPECT_FALSE(result.printerCreated);
+    EXPECT_EQ(commandLines().size(), 2u + 4u);
+    EXPECT_EQ(redTexts(), (std::vector<std::wstring>{text(L"tip.installdriverfail2"), text(L"tip.installdriverfail2")}));
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+}
+
+TEST_F(PlugAndPlayTest, TheShippedPackageStopsAtItsFirstMissingToolFile) {
+    useGeneratedPackage(false);
+    const InstallResult result = run();
+    EXPECT_FALSE(result.printerCreated);
+    EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
+                              fillFormat(text(L"tip.copyfilefail"), systemErrorText(machine.platform(), 1033, 2)) +
+                              L"( plotui.hlp )"}));
+    EXPECT_TRUE(machine.shell.runs.empty());
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+    EXPECT_TRUE(sim::simFolderExists(machine, L"C:\\Program Files (x86)\\Corvalen"));
+}
+
+TEST_F(PlugAndPlayTest, FolderFailuresAndTheFallbackFolder) {
+    // The package folder itself: nothing to delete.
+    machine.faults.add(sim::FaultRule{L"CreateDirectoryW", L"C:\\Program Files (x86)\\Corvalen", 5, -1, 0});
+    EXPECT_FALSE(run().printerCreated);
+    EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.createpathfail")});
+    EXPECT_TRUE(machine.shell.runs.empty());
+
+    // A subfolder: the package folder goes again.
+    machine.faults.clear();
+    messages.clear();
+    machine.faults.add(sim::FaultRule{L"CreateDirectoryW", std::wstring(kPackage) + L"AMD64", 5, -1, 0});
+    EXPECT_FALSE(run().printerCreated);
+    EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.createpathfail")});
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+
+    // No program-files folder: C:\Corvalen\TSPLDriver\.
+    machine.faults.clear();
+    machine.faults.add(sim::FaultRule{L"SHGetSpecialFolderPathW", L"", 2, -1, 0});
+    EXPECT_TRUE(run().printerCreated);
+    EXPECT_NE(commandLines()[0].find(L"\"C:\\Corvalen\\TSPLDriver\\corvalen.cer\""), std::wstring::npos);
+    EXPECT_FALSE(sim::simFolderExists(machine, L"C:\\Corvalen\\TSPLDriver"));
+}
+
+}  // namespace
+}  // namespace pos::test

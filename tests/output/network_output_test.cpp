@@ -1,0 +1,96 @@
+// Raw output on the network road and the timed connect, over real sockets
+// against a listener on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text.h"
+#include "output/loopback_peer.h"
+#include "output/raw_output.h"
+#include "output/tcp_connection.h"
+#include "platform/sim/sim_machine.h"
+
+namespace pos {
+namespace {
+
+class NetworkOutputTest : public ::testing::Test {
+protected:
+    // The port monitor's answer for the port "IP_TEST": address and port.
+    PortOutput output(std::wstring address, std::uint32_t port, bool readable = true) {
+        return PortOutput{machine.platform().deviceIo, sockets(),
+                          [this, address, port, readable](const std::wstring& name, std::wstring& host,
+                                                          std::uint32_t& number) {
+                              askedFor.push_back(name);
+                              if (!readable) return false;
+                              host = address;
+                              number = port;
+                              return true;
+                          }};
+    }
+    static PortEntry networkPort() {
+        PortEntry p;
+        p.kind = PortKind::Network;
+        p.name = L"IP_TEST";
+        p.address = L"10.1.2.3";  // stale: the monitor's configuration is what counts
+        p.tcpPort = 1;
+        return p;
+    }
+    Sockets& sockets() { return machine.platform().sockets; }
+
+    sim::SimMachine machine;
+    std::vector<std::wstring> askedFor;
+};
+
+TEST_F(NetworkOutputTest, PrinterReceivesTheWholeBufferFollowedByAHalfClose) {
+    test::LoopbackPeer printer(sockets());
+    ASSERT_TRUE(printer.listening());
+    std::vector<std::uint8_t> bytes(300 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    bytes.push_back(0);
+
+    EXPECT_TRUE(SendToPort(output(L"127.0.0.1", printer.port()), networkPort(), bytes));
+    EXPECT_EQ(askedFor, std::vector<std::wstring>{L"IP_TEST"});
+    const auto got = printer.connections(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].bytes == bytes);
+    EXPECT_TRUE(got[0].halfClosed);
+}
+
+TEST_F(NetworkOutputTest, AddressesThatAreNotDottedIpv4FailWithoutAnyConnection) {
+    test::LoopbackPeer printer(sockets(), /*serve=*/false);
+    ASSERT_TRUE(printer.listening());
+    const std::vector<std::uint8_t> bytes{'x', 0};
+    for (const wchar_t* address : {L"localhost", L"printer.local", L"", L"255.255.255.255"})
+        EXPECT_FALSE(SendToPort(output(address, printer.port()), networkPort(), bytes)) << wideToUtf8(address);
+    // Unreadable port configuration: the address stays empty.
+    EXPECT_FALSE(SendToPort(output(L"127.0.0.1", printer.port(), false), networkPort(), bytes));
+    EXPECT_FALSE(printer.connectionArrived());
+}
+
+TEST_F(NetworkOutputTest, RefusedConnectionFails) {
+    const std::uint16_t port = test::refusedLoopbackPort(sockets());
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(SendToPort(output(L"127.0.0.1", port), networkPort(), std::vector<std::uint8_t>{'x', 0}));
+}
+
+TEST_F(NetworkOutputTest, ConnectWithTimeoutGivesABlockingSocketThatOwnsItsStartUp) {
+    test::LoopbackPeer printer(sockets());
+    {
+        TcpConnection c = ConnectWithTimeout(sockets(), L"127.0.0.1", printer.port(), 1000);
+        ASSERT_TRUE(c);
+        // Blocking again: a large send goes out whole in one call.
+        const std::vector<std::uint8_t> big(2 * 1024 * 1024, 0x55);
+        const SocketIoResult sent = sockets().send(c.socket(), big);
+        EXPECT_EQ(sent.error, 0);
+        EXPECT_EQ(sent.bytes, big.size());
+        TcpConnection moved = std::move(c);
+        EXPECT_FALSE(c);
+        EXPECT_TRUE(moved);
+    }
+    const auto got = printer.connections(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].bytes.size(), 2u * 1024 * 1024);
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,116 @@
+// A test print from the port page to the port: the send job's worker, its
+// failure box, and the context's operations that start it on a thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/app_context.h"
+#include "base/text.h"
+#include "output/port_send_job.h"
+#include "platform/sim/scenario_file.h"
+#include "platform/sim/sim_machine.h"
+#include "support/skin_files.h"
+#include "toolkit/headless/recording_message_boxes.h"
+
+namespace pos {
+namespace {
+
+constexpr const wchar_t* kFailureText = L"Write data failed. Please check if the port is correct!";
+
+PortEntry port(PortKind kind, const std::wstring& name, const std::wstring& address) {
+    PortEntry p;
+    p.kind = kind;
+    p.name = name;
+    p.address = address;
+    return p;
+}
+
+class PortSendJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::wstring error;
+        ASSERT_TRUE(sim::loadScenario(machine,
+                                      "<machine><ports><device path=\"\\\\?\\usb#printer\"/>"
+                                      "<device path=\"LPT1:\" stall=\"1\"/></ports></machine>",
+                                      ".", error))
+            << wideToUtf8(error);
+        ASSERT_TRUE(resources.loadLanguage(utf8ToWide(test::readSkinFile("lan_en.xml"))));
+        context.mainWindow = tk::WindowHandle{&ownerToken};
+        context.ports = {port(PortKind::Usb, L"USB001", L"\\\\?\\usb#printer"),
+                         port(PortKind::Parallel, L"LPT1:", L"LPT1:"),
+                         port(PortKind::Bluetooth, L"COM7:", L"COM7:")};
+    }
+    // The outcome of a started job, waited for with a generous real-time limit.
+    static bool outcome(std::future<bool>& f) {
+        EXPECT_TRUE(f.valid());
+        if (!f.valid()) return false;
+        EXPECT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        return f.get();
+    }
+    std::vector<std::uint8_t> received() {
+        std::lock_guard lock(machine.mutex);
+        return machine.deviceIo.find(L"\\\\?\\usb#printer")->received;
+    }
+
+    sim::SimMachine machine;
+    tk::ResourceManager resources;
+    AppContext context{AppServices{machine.platform(), resources}};
+    tk::RecordingMessageBoxes boxes;
+    int ownerToken = 0;
+};
+
+TEST_F(PortSendJobTest, WorkerShowsTheWriteFailureBoxOnlyWhenTheSendFails) {
+    const PortOutput output{machine.platform().deviceIo, machine.platform().sockets, {}};
+    const SendFailureReport report{boxes, L"failed", L"caption"};
+    const tk::WindowHandle owner{&ownerToken};
+
+    EXPECT_TRUE(RunPortSendJob(PortSendJob{context.ports[0], {1, 2, 0}, owner}, output, report));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    EXPECT_FALSE(RunPortSendJob(PortSendJob{context.ports[1], {1, 2, 0}, owner}, output, report));
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].owner, owner);
+    EXPECT_EQ(shown[0].text, L"failed");
+    EXPECT_EQ(shown[0].caption, L"caption");
+    EXPECT_EQ(shown[0].flags, tk::mb::kIconInformation);
+}
+
+TEST_F(PortSendJobTest, TestPageTravelsOnItsOwnThreadAsACopyOfTestData) {
+    context.settings.listModelId = 11;
+    auto sent = context.buildTestDocument(0, boxes);
+    // The worker has its own copy: a later build does not reach it.
+    context.testData.assign(5, 0xEE);
+    ASSERT_TRUE(outcome(sent));
+    const auto got = received();
+    ASSERT_EQ(got.size(), 848u);
+    EXPECT_EQ(std::string(got.begin(), got.begin() + 19), "SIZE 60 mm, 40 mm\r\n");
+    EXPECT_EQ(got.back(), 0x00);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PortSendJobTest, FailedSelfTestShowsTheWriteFailureBoxOwnedByTheMainWindow) {
+    context.settings.listModelId = 6;
+    for (int selected : {1, 2}) {  // a stalled parallel port; a Bluetooth port
+        auto sent = context.buildSelfTest(selected, boxes);
+        EXPECT_FALSE(outcome(sent));
+    }
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+        EXPECT_EQ(box.text, kFailureText);
+        EXPECT_EQ(box.caption, resources.getText(L"tip.dlgtitle"));
+        EXPECT_EQ(box.flags, tk::mb::kIconInformation);
+        EXPECT_EQ(box.owner, context.mainWindow);
+    }
+}
+
+TEST_F(PortSendJobTest, NothingIsSentWithoutAValidPortSelection) {
+    for (int selected : {-1, 3, 1000}) EXPECT_FALSE(context.buildSelfTest(selected, boxes).valid()) << selected;
+    EXPECT_TRUE(machine.deviceIo.openedPaths.empty());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(context.testData, (std::vector<std::uint8_t>{0x1F, 0x11, 0x04, 0x00}));
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,54 @@
+// The print UI command lines.
+#include <gtest/gtest.h>
+
+#include "output/print_ui.h"
+#include "platform/sim/sim_machine.h"
+
+namespace pos {
+namespace {
+
+TEST(PrintUiTest, EachCommandStartsRundll32WithItsParameters) {
+    sim::SimMachine machine;
+    int ownerObject = 0;
+    const tk::WindowHandle owner{&ownerObject};
+    struct Case {
+        bool (*run)(Platform&, std::wstring_view, tk::WindowHandle);
+        const wchar_t* parameters;
+    };
+    const Case cases[] = {
+        {OpenPrinterProperties, L" printui.dll, PrintUIEntry /p /n\"POS Printer 58\" "},
+        {OpenPrintingPreferences, L" printui.dll, PrintUIEntry /e /n\"POS Printer 58\" "},
+        {PrintSpoolerTestPage, L" printui.dll, PrintUIEntry /k /n\"POS Printer 58\" "},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.run(machine.platform(), L"POS Printer 58", owner));
+    ASSERT_EQ(machine.shell.runs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& r = machine.shell.runs[i];
+        EXPECT_EQ(r.parameters, cases[i].parameters);
+        EXPECT_EQ(r.file, L"rundll32.exe");
+        EXPECT_EQ(r.verb, L"open");
+        EXPECT_EQ(r.show, 1);
+        EXPECT_EQ(r.ownerWindow, &ownerObject);
+        EXPECT_FALSE(r.waited);
+    }
+    for (const auto f : {printui::kProperties, printui::kPreferences, printui::kTestPage}) EXPECT_EQ(f.size(), 37u);
+    // The name with blanks reached the print UI as one argument.
+    EXPECT_EQ(machine.shell.runs[0].outcome, L"no printer POS Printer 58");
+}
+
+TEST(PrintUiTest, TwoTestPagesAreTwoProcessesAndFailuresStayQuiet) {
+    sim::SimMachine machine;
+    PrinterInfo2 p;
+    p.printerName = L"RX-POS58";
+    machine.spooler.printers.push_back(p);
+    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform(), L"RX-POS58", {}));
+    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform(), L"RX-POS58", {}));
+    EXPECT_EQ(machine.shell.runs.size(), 2u);
+    EXPECT_EQ(machine.shell.testPages, (std::vector<std::wstring>{L"RX-POS58", L"RX-POS58"}));
+    machine.faults.add(sim::FaultRule{L"ShellExecuteExW", L"", 2, -1, 0});
+    EXPECT_TRUE(OpenPrinterProperties(machine.platform(), L"RX-POS58", {}));
+    EXPECT_EQ(machine.shell.runs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pos

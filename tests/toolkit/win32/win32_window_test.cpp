@@ -1,0 +1,112 @@
+// The Win32 backend in real windows (under Wine on the build machine): a
+// layout loads into a window of the layout's size, controls are found by
+// name, sends from a worker are handled on the window's thread, the native
+// edit and rich edit follow their controls. Skipped where no window can be
+// made (no display).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/skin_files.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/rich_edit.h"
+#include "toolkit/window/system_messages.h"
+#include "toolkit/window/window_impl_base.h"
+
+namespace pos::tk::test {
+namespace {
+
+constexpr char kLayout[] = R"(<Window size="400,300" caption="0,0,0,30" roundcorner="4,4" bkcolor="#FFFFFFFF">
+ <Font id="0" name="Tahoma" size="13" default="true"/>
+ <VerticalLayout name="root" inset="10,10,10,10" childpadding="5">
+   <HorizontalLayout height="30"><Button name="ok" text="OK" width="100" bkcolor="#FF3b9fe1"/><Label name="title" text="tip.yes" resourcetext="true"/></HorizontalLayout>
+   <Edit name="port" text="9100" numberonly="true" maxchar="6" height="26"/>
+   <RichEdit name="log" readonly="true" vscrollbar="true"/>
+ </VerticalLayout>
+</Window>)";
+
+class Window : public WindowImplBase {
+public:
+    using WindowImplBase::WindowImplBase;
+    std::wstring getWindowClassName() const override { return L"ToolkitTestWnd"; }
+    std::wstring getSkinFile() override { return L"layout.xml"; }
+    std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      bool& handled) override {
+        if (message == 0x0400 + 752) {
+            handledOn = std::this_thread::get_id();
+            handled = true;
+            return *reinterpret_cast<int*>(lParam) + 1;
+        }
+        return WindowImplBase::handleCustomMessage(message, wParam, lParam, handled);
+    }
+    std::thread::id handledOn;
+};
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archive = pos::test::buildArchive({{"layout.xml", kLayout}, {"lan_en.xml", pos::test::readSkinFile("lan_en.xml")}});
+        ASSERT_TRUE(resources.setResourceZip(archive));
+        ASSERT_TRUE(resources.loadLanguage(L"lan_en.xml"));
+        if (!window.create({}, L"toolkit test", wm::kWsPopup, 0, 100, 100, 50, 50))
+            GTEST_SKIP() << "no window could be created (no display)";
+    }
+    std::vector<std::uint8_t> archive;
+    ResourceManager resources;
+    Window window{resources};
+};
+
+TEST_F(Win32WindowTest, LayoutSizeWinsAndControlsAreFoundByName) {
+    CPaintManagerUI& m = window.paintManager();
+    const Rect r = window.native()->windowRect();
+    EXPECT_EQ(r.width(), m.scale(400));
+    EXPECT_EQ(r.height(), m.scale(300));
+    ASSERT_NE(m.findControl(L"OK"), nullptr);
+    EXPECT_EQ(m.findControl(L"title")->displayText(), L"Yes");
+    window.showWindow(true, false);
+    window.sendMessage(0x000F);  // a paint pass over every control
+    m.layoutIfNeeded();
+    EXPECT_EQ(m.findControl(L"ok")->pos(), m.scale(Rect{10, 10, 110, 40}));
+}
+
+TEST_F(Win32WindowTest, WorkerSendsAreHandledOnTheWindowThreadAndCloseEndsTheModalRun) {
+    const WindowHandle target = window.handle();
+    std::atomic<std::intptr_t> answer{0};
+    std::thread worker([&] {
+        int record = 41;
+        answer = sendMessage(target, 0x0400 + 752, 0, reinterpret_cast<std::intptr_t>(&record));
+        postMessage(target, wm::kClose, 5, 0);
+    });
+    EXPECT_EQ(window.showModal(), 5);
+    worker.join();
+    EXPECT_EQ(answer.load(), 42);
+    EXPECT_EQ(window.handledOn, std::this_thread::get_id());
+    EXPECT_FALSE(window.isAlive());
+    EXPECT_EQ(sendMessage(target, 0x0400 + 752, 0, 0), 0);
+}
+
+TEST_F(Win32WindowTest, NativeEditsFollowTheirControls) {
+    CPaintManagerUI& m = window.paintManager();
+    auto* edit = m.find<Edit>(L"port");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->peer(), nullptr);
+    EXPECT_EQ(edit->peer()->text(), L"9100");
+    edit->setText(L"515");
+    EXPECT_EQ(edit->peer()->text(), L"515");
+
+    auto* log = m.find<RichEdit>(L"log");
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(log->peer(), nullptr);
+    CharFormat red{cfm::kColor, 0, 240, 0x0000FF, L""};
+    log->setSelectionCharFormat(red, kScfSelectionWord);
+    log->appendText(L"failed");
+    log->appendText(L" line");
+    log->scrollToEnd();
+    EXPECT_EQ(log->peer()->text(), L"failed line");
+    ASSERT_EQ(log->runs().size(), 1u);
+    EXPECT_EQ(log->runs()[0].color(), 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace pos::tk::test

@@ -1,0 +1,140 @@
+// The install engine's Windows calls, checked where Wine answers like
+// Windows: files and folders, the system directory with WOW64 redirection
+// off, the shell with a wait, the device installer's list, and staging into
+// the native driver directory up to the driver registration.
+#include <gtest/gtest.h>
+
+#include "../../tools/testpackage/test_package.h"
+#include "app/system_error_text.h"
+#include "base/text.h"
+#include "engine/archive_copy.h"
+#include "engine/folder_tree_files.h"
+#include "engine/outside_programs.h"
+#include "engine/printer_records.h"
+#include "platform/win32/win32_platform.h"
+#include "spooler/driver_environment.h"
+#include "spooler/inventory.h"
+
+namespace pos {
+namespace {
+
+Platform& realPlatform() {
+    static win32::Win32Platform platform;
+    return platform.platform();
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::wstring tempFolder() {
+    FileSystem& fs = realPlatform().fileSystem;
+    const auto system = fs.systemDirectory();
+    EXPECT_TRUE(system.ok());
+    return system.value.substr(0, 2) + L"\\pos_engine_test";
+}
+
+TEST(Win32EngineTest, FoldersFilesAndMovingIntoPlace) {
+    FileSystem& fs = realPlatform().fileSystem;
+    const std::wstring root = tempFolder();
+    removeFolderTree(fs, root);
+    ASSERT_EQ(createFolderPath(fs, root + L"\\a\\b\\c\\"), 0);
+    EXPECT_EQ(createFolderPath(fs, root + L"\\a\\b"), 0);  // existing levels count as created
+    EXPECT_EQ(fs.createDirectory(root + L"\\a"), err::kAlreadyExists);
+    EXPECT_EQ(fs.createDirectory(root + L"\\missing\\x"), err::kPathNotFound);
+
+    const std::wstring file = root + L"\\a\\b\\c\\data.bin";
+    ASSERT_EQ(fs.writeFile(file, bytesOf("old")), err::kSuccess);
+    ASSERT_EQ(fs.writeFile(file + L".partial", bytesOf("new content")), err::kSuccess);
+    ASSERT_EQ(fs.replaceFile(file + L".partial", file), err::kSuccess);
+    const auto read = fs.readFile(file);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value, bytesOf("new content"));
+    EXPECT_EQ(fs.attributes(file + L".partial").error, err::kFileNotFound);
+    EXPECT_EQ(fs.readFile(root + L"\\nope.bin").error, err::kFileNotFound);
+
+    const auto listed = fs.findFiles(root + L"\\a\\b\\c\\*.*");
+    ASSERT_TRUE(listed.ok());
+    bool found = false;
+    for (const auto& e : listed.value) found = found || (e.name == L"data.bin" && !e.directory && e.size == 11);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(fs.removeDirectory(root + L"\\a"), 145u);  // not empty
+
+    removeFolderTree(fs, root);
+    EXPECT_NE(fs.attributes(root).error, err::kSuccess);
+}
+
+TEST(Win32EngineTest, SystemDirectoryCopyGoesToTheRealSystem32) {
+    Platform& p = realPlatform();
+    FileSystem& fs = p.fileSystem;
+    const auto system = fs.systemDirectory();
+    ASSERT_TRUE(system.ok());
+    EXPECT_TRUE(equalsNoCase(system.value.substr(system.value.size() - 9), L"\\system32"));
+    const auto programFiles = fs.programFilesFolder();
+    ASSERT_TRUE(programFiles.ok());
+    EXPECT_FALSE(programFiles.value.empty());
+
+    tk::ResourceManager resources;
+    auto zip = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip({{"driver/c15/pos_redir_test.tmp", "x"}}));
+    ASSERT_TRUE(resources.setResourceZip(*zip, zip));
+    ASSERT_EQ(copyArchiveFileToSystemDir(resources, fs, L"driver\\c15\\pos_redir_test.tmp"), err::kSuccess);
+    const std::wstring windows = system.value.substr(0, system.value.size() - 9);
+    if (p.system.isWow64Process().value_or(false)) {
+        // Redirection is back on: system32 now means SysWOW64, where the file is not.
+        EXPECT_NE(fs.attributes(system.value + L"\\pos_redir_test.tmp").error, err::kSuccess);
+        EXPECT_EQ(fs.attributes(windows + L"\\Sysnative\\pos_redir_test.tmp").error, err::kSuccess);
+        EXPECT_EQ(fs.deleteFile(windows + L"\\Sysnative\\pos_redir_test.tmp"), err::kSuccess);
+    } else {
+        EXPECT_EQ(fs.deleteFile(system.value + L"\\pos_redir_test.tmp"), err::kSuccess);
+    }
+}
+
+TEST(Win32EngineTest, ShellStartsAndWaitsAndTheDeviceListOpens) {
+    Platform& p = realPlatform();
+    ShellExecuteRequest request;
+    request.verb = L"open";
+    request.file = L"cmd.exe";
+    request.parameters = L"/c exit 3";
+    request.show = shellexec::kHide;
+    std::unique_ptr<ShellProcess> process;
+    ASSERT_EQ(p.shell.execute(request, process), err::kSuccess);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->wait(), err::kSuccess);
+    const auto code = process->exitCode();
+    ASSERT_TRUE(code.ok());
+    EXPECT_EQ(code.value, 3u);
+    request.file = L"C:\\no\\such\\program.exe";
+    EXPECT_NE(p.shell.execute(request, process), err::kSuccess);
+
+    std::unique_ptr<DeviceInfoList> list;
+    EXPECT_EQ(p.pnpInstaller.createDeviceInfoList(nullptr, list), err::kSuccess);
+    EXPECT_TRUE(list);
+}
+
+TEST(Win32EngineTest, StagesIntoTheNativeDriverDirectoryAndRegistersTheDriver) {
+    Platform& p = realPlatform();
+    const auto directory = getDriverDirectory(p);
+    ASSERT_TRUE(directory.ok()) << directory.error;
+    tk::ResourceManager resources;
+    auto zip = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(testpackage::driverPackageFiles()));
+    ASSERT_TRUE(resources.setResourceZip(*zip, zip));
+    ModelDriverSet set = buildModelDriverSets().at(6);
+    set.driverName = L"POS Engine Test Driver";
+    std::vector<std::wstring> names;
+    std::vector<std::uint8_t> scratch;
+    std::vector<std::wstring> paths = set.packageFiles;
+    const auto& arch = architectureFiles(set, p.system.nativeProcessorArchitecture());
+    paths.insert(paths.end(), arch.begin(), arch.end());
+    for (const auto& path : paths)
+        EXPECT_EQ(copyArchiveFile(resources, p.fileSystem, path, directory.value, names, scratch), err::kSuccess)
+            << wideToUtf8(path);
+    EXPECT_EQ(names.size(), 4u);
+    const std::wstring environment = nativeDriverEnvironment(p);
+    const Win32Error e = p.spooler.addPrinterDriver(modelDriverInfo(set, names, environment), spool::kApdCopyAllFiles);
+    EXPECT_EQ(e, err::kSuccess) << wideToUtf8(systemErrorText(p, 1033, e));
+    if (e == err::kSuccess) {
+        EXPECT_TRUE(driverExists(p, set.driverName));
+        (void)p.spooler.deletePrinterDriver(environment, set.driverName);
+    }
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,41 @@
+// simrun connect: the network connection test of the add-network-port popup,
+// for real, and the message it shows.
+#include "app/app_context.h"
+#include "base/text.h"
+#include "devices/connection_test.h"
+#include "platform/sim/sim_machine.h"
+#include "simrun_support.h"
+#include "toolkit/headless/recording_message_boxes.h"
+
+namespace pos::simrun {
+
+namespace {
+
+int runConnect(const Args& args) {
+    const auto address = args.get("address");
+    const auto port = args.get("port");
+    if (!address || !port) {
+        printError(L"simrun connect: needs --address A and --port P");
+        return 2;
+    }
+    sim::SimMachine machine;  // its sockets are the system's own
+    tk::ResourceManager resources;
+    const auto lang = args.get("lang");
+    (void)loadSkinLanguage(resources, lang && *lang == "2052" ? kLangChinese : kLangEnglish);
+    AppContext context(AppServices{machine.platform(), resources});
+
+    tk::RecordingMessageBoxes boxes;
+    ConnectionTestPopup popup;
+    const bool connected = TestNetworkConnection(popup, utf8ToWide(*address), utf8ToWide(*port),
+                                                 machine.platform().sockets, connectionTestReport(context, boxes));
+    for (const auto& box : boxes.shown()) printLine(L"message: " + box.text);
+    (void)connected;  // the message says how it went
+    return 0;
+}
+
+const CommandRegistration kConnect{{"connect", "tests whether a printer answers at a TCP address and port",
+                                    "simrun connect --address A --port P [--lang 2052|1033]", runConnect,
+                                    {"address", "port", "lang"}}};
+
+}  // namespace
+}  // namespace pos::simrun

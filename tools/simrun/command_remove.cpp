@@ -1,0 +1,92 @@
+// simrun remove: selects the old printers and drivers of a model on the
+// machine and removes them, printing every window message the removal sends
+// ("msg <id> <wParam>") and every log line ("R " before red ones), then the
+// machine's spooler and services after the run.
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/app_context.h"
+#include "app/ui_text_message.h"
+#include "app/window_messages.h"
+#include "base/text.h"
+#include "platform/sim/sim_service_control.h"
+#include "platform/sim/sim_spooler.h"
+#include "simrun_support.h"
+#include "spooler/inventory.h"
+#include "toolkit/headless/headless_window.h"
+
+namespace pos::simrun {
+
+namespace {
+
+// The program's diagnostic lines go to standard output; while the removal
+// runs they are sent to standard error, so the output holds only what the
+// user would see.
+class TracesToStandardError {
+public:
+    TracesToStandardError() {
+        std::fflush(stdout);
+        saved_ = ::dup(1);
+        ::dup2(2, 1);
+    }
+    ~TracesToStandardError() {
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 1);
+            ::close(saved_);
+        }
+    }
+    TracesToStandardError(const TracesToStandardError&) = delete;
+    TracesToStandardError& operator=(const TracesToStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+int runRemove(const Args& args) {
+    const auto model = args.get("model");
+    if (!model || (*model != "6" && *model != "7")) {
+        std::fprintf(stderr, "simrun remove: --model must be 6 or 7\n");
+        return 2;
+    }
+    auto machine = loadMachine(args);
+    if (!machine) return 2;
+    tk::ResourceManager resources;
+    if (!loadSkinLanguage(resources, 1033)) {
+        std::fprintf(stderr, "simrun remove: the language file could not be loaded; ids show bare\n");
+    }
+    AppContext context(AppServices{machine->platform(), resources});
+    context.languageId = kLangEnglish;
+    context.settings.modelId = std::stoi(*model);
+
+    // The runner is single-threaded: the removal runs on the window's own
+    // thread, so each send is a direct call of this handler.
+    std::vector<std::wstring> output;
+    tk::HeadlessWindow window([&output](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+        if (message == msg::kInstallLog) {
+            const auto* line = reinterpret_cast<const UiTextMessage*>(lParam);
+            output.push_back((line->red ? L"R " : L"") + line->text);
+        } else {
+            output.push_back(L"msg " + decimal(message) + L" " + decimal(static_cast<std::int64_t>(wParam)));
+        }
+        return std::intptr_t{0};
+    });
+    context.mainWindow = window.handle();
+    {
+        TracesToStandardError quiet;
+        listInstalledDrivers(context.platform(), context.installedDrivers);
+        listInstalledPrinters(context.platform(), context.installedPrinters);
+        context.selectOldDriversForRemoval();
+        context.removeOldDrivers();
+    }
+    for (const auto& line : output) printLine(line);
+    for (const auto& line : sim::describeSpooler(*machine)) printLine(line);
+    for (const auto& line : sim::describeServices(*machine)) printLine(line);
+    return 0;
+}
+
+const CommandRegistration kRemove{{"remove", "removes a model's old printers, drivers and packages",
+                                   "simrun remove --machine FILE --model 6|7", runRemove, {"machine", "model"}}};
+
+}  // namespace
+}  // namespace pos::simrun

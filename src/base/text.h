@@ -13,6 +13,8 @@ namespace pos {
 // Decodes UTF-8; malformed sequences become U+FFFD. Never reads past the input.
 std::wstring utf8ToWide(std::string_view utf8);
 std::string wideToUtf8(std::wstring_view wide);
+// Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool isValidUtf8(std::string_view bytes) noexcept;
 

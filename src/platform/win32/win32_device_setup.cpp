@@ -6,6 +6,7 @@
 
 #include "base/unique_handle.h"
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_registry_key.h"
 #include "platform/win32/windows_api.h"
 #include <cfgmgr32.h>
 #include <setupapi.h>
@@ -46,39 +47,6 @@ struct DevInfoTraits {
     static void close(Handle h) noexcept { ::SetupDiDestroyDeviceInfoList(h); }
 };
 using UniqueDevInfo = UniqueHandle<DevInfoTraits>;
-
-// A device's hardware key, read-only.
-class Win32DeviceKey final : public RegistryKey {
-public:
-    explicit Win32DeviceKey(HKEY key) : key_(key) {}
-
-    Result<std::wstring> readString(std::wstring_view name, std::uint32_t bufferBytes) override {
-        const std::wstring valueName(name);
-        std::vector<wchar_t> buffer(bufferBytes / sizeof(wchar_t) + 1, L'\0');  // room for a missing terminator
-        DWORD type = 0;
-        DWORD size = bufferBytes;
-        const LSTATUS status = ::RegQueryValueExW(key_.get(), valueName.c_str(), nullptr, &type,
-                                                  reinterpret_cast<BYTE*>(buffer.data()), &size);
-        if (status != ERROR_SUCCESS) return Result<std::wstring>::failure(static_cast<Win32Error>(status));
-        if (type != REG_SZ && type != REG_EXPAND_SZ) return Result<std::wstring>::failure(ERROR_INVALID_DATA);
-        return Result<std::wstring>::success(std::wstring(buffer.data(), ::wcsnlen(buffer.data(), size / sizeof(wchar_t))));
-    }
-
-    Result<std::uint32_t> readDword(std::wstring_view name) override {
-        const std::wstring valueName(name);
-        DWORD value = 0;
-        DWORD type = 0;
-        DWORD size = sizeof(value);
-        const LSTATUS status = ::RegQueryValueExW(key_.get(), valueName.c_str(), nullptr, &type,
-                                                  reinterpret_cast<BYTE*>(&value), &size);
-        if (status != ERROR_SUCCESS) return Result<std::uint32_t>::failure(static_cast<Win32Error>(status));
-        if (type != REG_DWORD || size != sizeof(value)) return Result<std::uint32_t>::failure(ERROR_INVALID_DATA);
-        return Result<std::uint32_t>::success(value);
-    }
-
-private:
-    UniqueRegKey key_;
-};
 
 // The set keeps the device and interface records it handed out; their slot
 // numbers name them in later calls.
@@ -159,7 +127,7 @@ public:
         if (device.slot >= devices_.size()) return ERROR_INVALID_PARAMETER;
         HKEY h = ::SetupDiOpenDevRegKey(set_.get(), &devices_[device.slot], DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
         if (h == INVALID_HANDLE_VALUE || h == nullptr) return ::GetLastError();
-        key = std::make_unique<Win32DeviceKey>(h);
+        key = std::make_unique<Win32RegistryKey>(h);
         return ERROR_SUCCESS;
     }
 

@@ -19,9 +19,9 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    HFONT get(const FontSpec& spec);
+    HFONT get(const FontSpec& fontSpec);
     // Size of the text in the font, one line (or wrapped at maxWidth when > 0).
-    [[nodiscard]] Size measure(std::wstring_view text, const FontSpec& spec, int maxWidth = 0);
+    [[nodiscard]] Size measure(std::wstring_view text, const FontSpec& fontSpec, int maxWidth = 0);
     void clear();
 
 private:

@@ -43,10 +43,10 @@ protected:
 
     // Keeps the window's font in step with the control's (it changes with the DPI).
     void applyFont() {
-        const FontSpec spec = host_.manager().font(control_.fontId());
-        if (spec == font_) return;
-        font_ = spec;
-        ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.fonts().get(spec)), TRUE);
+        const FontSpec fontSpec = host_.manager().font(control_.fontId());
+        if (fontSpec == font_) return;
+        font_ = fontSpec;
+        ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.fonts().get(fontSpec)), TRUE);
     }
     void move(const Rect& r, bool visible) {
         if (!alive()) return;

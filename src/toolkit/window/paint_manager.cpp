@@ -208,9 +208,9 @@ FontSpec CPaintManagerUI::font(int id) const {
             if (const auto it = shared().fonts.find(id); it != shared().fonts.end()) f = it->second;
         if (!f) f = defaultFont_ ? defaultFont_ : shared().defaultFont;
     }
-    FontSpec spec = f.value_or(FontSpec{L"Microsoft YaHei", 12});
-    spec.size = scale(spec.size);
-    return spec;
+    FontSpec fontSpec = f.value_or(FontSpec{L"Microsoft YaHei", 12});
+    fontSpec.size = scale(fontSpec.size);
+    return fontSpec;
 }
 
 void CPaintManagerUI::addStyle(std::wstring_view name, std::wstring_view value, bool isShared) {

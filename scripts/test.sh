@@ -18,7 +18,8 @@ echo "== windows build and tests (Wine)"
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 rm -rf build/windows/wineprefix
-ctest --preset windows
+# A virtual display lets the real-window tests draw; without one they skip.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 echo "== fuzz targets"
 cmake --preset fuzz

@@ -23,7 +23,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 echo "== fuzz targets"
 cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 fuzz/run.sh build/fuzz 200000
 
 echo "== all tests passed"

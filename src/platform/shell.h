@@ -13,6 +13,7 @@ namespace pos {
 namespace shellexec {
 // SHELLEXECUTEINFOW fMask.
 inline constexpr std::uint32_t kNoCloseProcess = 0x40;  // SEE_MASK_NOCLOSEPROCESS
+inline constexpr std::uint32_t kFlagNoUi = 0x400;       // SEE_MASK_FLAG_NO_UI: no error dialog
 // nShow values.
 inline constexpr int kHide = 0;        // SW_HIDE
 inline constexpr int kShowNormal = 1;  // SW_SHOWNORMAL

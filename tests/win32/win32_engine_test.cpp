@@ -101,6 +101,8 @@ TEST(Win32EngineTest, ShellStartsAndWaitsAndTheDeviceListOpens) {
     const auto code = process->exitCode();
     ASSERT_TRUE(code.ok());
     EXPECT_EQ(code.value, 3u);
+    // Without this flag the shell would show its own "not found" dialog.
+    request.mask |= shellexec::kFlagNoUi;
     request.file = L"C:\\no\\such\\program.exe";
     EXPECT_NE(p.shell.execute(request, process), err::kSuccess);
 

@@ -41,13 +41,6 @@ DWORD propertyCode(DeviceProperty p) {
     return SPDRP_DRIVER;
 }
 
-struct DevInfoTraits {
-    using Handle = HDEVINFO;
-    static Handle invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(Handle h) noexcept { ::SetupDiDestroyDeviceInfoList(h); }
-};
-using UniqueDevInfo = UniqueHandle<DevInfoTraits>;
-
 // The set keeps the device and interface records it handed out; their slot
 // numbers name them in later calls.
 class Win32DeviceInfoSet final : public DeviceInfoSet {

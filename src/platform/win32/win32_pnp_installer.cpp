@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/unique_handle.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 
 #include <setupapi.h>
@@ -11,18 +12,12 @@
 namespace pos::win32 {
 namespace {
 
-struct DevInfoListTraits {
-    using Handle = HDEVINFO;
-    static Handle invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(Handle h) noexcept { ::SetupDiDestroyDeviceInfoList(h); }
-};
-
 class Win32DeviceInfoList final : public DeviceInfoList {
 public:
     explicit Win32DeviceInfoList(HDEVINFO set) : set_(set) {}
 
 private:
-    UniqueHandle<DevInfoListTraits> set_;
+    UniqueDevInfo set_;
 };
 
 }  // namespace

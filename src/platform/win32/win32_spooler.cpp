@@ -9,13 +9,6 @@
 namespace pos::win32 {
 namespace {
 
-struct PrinterHandleTraits {
-    using Handle = HANDLE;
-    static Handle invalid() noexcept { return nullptr; }
-    static void close(Handle h) noexcept { ::ClosePrinter(h); }
-};
-using UniquePrinter = UniqueHandle<PrinterHandleTraits>;
-
 Win32Error lastError() { return static_cast<Win32Error>(::GetLastError()); }
 
 // An environment to pass: null lets the spooler use the caller's own.

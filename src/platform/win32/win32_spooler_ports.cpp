@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/unique_handle.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 #include <winspool.h>
 
@@ -52,13 +53,6 @@ static_assert(kMaxIpAddrStrLen - 1 == PortData1::kIpAddressChars);
 
 constexpr DWORD kAddPortOutputBytes = 260;
 constexpr DWORD kConfigOutputBytes = 4096;
-
-struct PrinterHandleTraits {
-    using Handle = HANDLE;
-    static Handle invalid() noexcept { return nullptr; }
-    static void close(Handle h) noexcept { ::ClosePrinter(h); }
-};
-using UniquePrinterHandle = UniqueHandle<PrinterHandleTraits>;
 
 // Copies a text into a fixed field with its terminator; false when it does not fit.
 template <std::size_t N>
@@ -134,7 +128,7 @@ public:
     }
 
 private:
-    UniquePrinterHandle handle_;
+    UniquePrinter handle_;
 };
 
 }  // namespace

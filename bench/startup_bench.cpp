@@ -59,7 +59,7 @@ void BM_StartupWork(benchmark::State& state) {
         pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources()});
         context.languages.emplace(pos::kLangChinese, pos::LanguageEntry{pos::kLangChinese, L"lan_cn.xml"});
         context.languages.emplace(pos::kLangEnglish, pos::LanguageEntry{pos::kLangEnglish, L"lan_en.xml"});
-        if (!pos::loadStartLanguage(context)) state.SkipWithError("language file did not load");
+        if (!pos::loadStartLanguage(context.resources(), context.defaultLanguage())) state.SkipWithError("language file did not load");
         benchmark::DoNotOptimize(context.modelDriverSets.size());
     }
 }

@@ -64,7 +64,8 @@ TEST(UsbHotplugTest, PluggedPrinterIsWalkedAndAnnouncedToTheWindow) {
 }
 
 TEST(UsbHotplugTest, PlugsThatCannotBeAreRefusedWithAReason) {
-    auto m = machineFrom(R"(<devices><controller roothub="ROOT" ports="2"><printer port="1" vid="0485" pid="0055"/></controller></devices>)");
+    auto m = machineFrom(R"(<devices><controller roothub="ROOT" ports="2"><printer port="1" vid="0485" pid="0055" product="P"/></controller></devices>)");
+    const auto before = walk(*m);
     const std::pair<const char*, std::pair<const wchar_t*, int>> cases[] = {
         {"<printer/>", {L"NOHUB", 1}},   // no such hub
         {"<printer/>", {L"ROOT", 1}},    // port taken
@@ -78,7 +79,7 @@ TEST(UsbHotplugTest, PlugsThatCannotBeAreRefusedWithAReason) {
         EXPECT_FALSE(m->plugUsbDevice(where.first, where.second, xml, &error).has_value()) << xml;
         EXPECT_FALSE(error.empty()) << xml;
     }
-    EXPECT_EQ(walk(*m).size(), 1u);
+    EXPECT_EQ(walk(*m), before);  // nothing half added
 }
 
 }  // namespace

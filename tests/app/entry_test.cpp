@@ -11,6 +11,7 @@
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/headless_window.h"
+#include "toolkit/headless/recording_message_boxes.h"
 
 namespace pos {
 namespace {
@@ -26,6 +27,7 @@ public:
     void setInstance(void*) override { journal_.calls.push_back("setInstance"); }
     void setResourceKind(tk::ResourceKind) override { journal_.calls.push_back("setResourceKind"); }
     tk::ResourceManager& resources() override { return resources_; }
+    tk::MessageBoxes& messageBoxes() override { return boxes_; }
     void runMessageLoop() override {
         journal_.calls.push_back("messageLoop");
         if (duringLoop) duringLoop();
@@ -37,6 +39,7 @@ public:
 private:
     Journal& journal_;
     tk::ResourceManager resources_;
+    tk::RecordingMessageBoxes boxes_;
 };
 
 class RecordingWindow final : public MainWindowHost {

@@ -13,6 +13,7 @@
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/archive/zip_archive.h"
+#include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/zip_builder.h"
 
 namespace {
@@ -42,11 +43,13 @@ public:
     void setInstance(void*) override {}
     void setResourceKind(pos::tk::ResourceKind) override {}
     pos::tk::ResourceManager& resources() override { return resources_; }
+    pos::tk::MessageBoxes& messageBoxes() override { return boxes_; }
     void runMessageLoop() override {}
     void shutdown() override {}
 
 private:
     pos::tk::ResourceManager resources_;
+    pos::tk::RecordingMessageBoxes boxes_;
 };
 
 void BM_StartupWork(benchmark::State& state) {

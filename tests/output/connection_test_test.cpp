@@ -111,7 +111,7 @@ TEST_F(ConnectionTestTest, PressWhileTheResultBoxIsOpenStartsNothing) {
 
 TEST_F(ConnectionTestTest, PopupClosedWhileTheTestRunsLeavesTheWorkerWithItsOwnState) {
     test::LoopbackPeer printer(sockets());
-    HeldMessageBoxes held;
+    tk::HeldMessageBoxes held;
     auto closing = std::make_unique<ConnectionTestPopup>();
     closing->window = popup.window;
     closing->address = L"127.0.0.1";

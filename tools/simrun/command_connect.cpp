@@ -1,6 +1,7 @@
 // simrun connect: the network connection test of the add-network-port popup,
 // for real, and the message it shows.
 #include "base/text.h"
+#include "i18n/language_entry.h"
 #include "output/connection_test.h"
 #include "platform/sim/sim_machine.h"
 #include "simrun_support.h"

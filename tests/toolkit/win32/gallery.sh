@@ -32,6 +32,8 @@ for popup in msg addnet ble info usb; do
   views+=("popup_${popup}:--popup $popup" "popup_${popup}_cn:--popup $popup --lang cn")
 done
 views+=("stress_popup_msg:--popup msg --lang cn --stress" "stress_popup_usb:--popup usb --lang cn --stress")
+# Keyboard focus after the first Tab, and after two.
+views+=("focus_settings:--page 0 --tab 1" "focus_popup_addnet:--popup addnet --tab 2")
 
 wanted() {  # name
   [ -z "${SHOTS:-}" ] && return 0

@@ -1,15 +1,43 @@
 #include "output/port_send_job.h"
 
+#include "output/status_readback.h"
+
 #include <memory>
 #include <system_error>
 #include <thread>
 
 namespace pos {
 
+const std::wstring& StatusTexts::of(PrinterState state) const noexcept {
+    static const std::wstring kNone;
+    for (const auto& [s, text] : byState)
+        if (s == state) return text;
+    return kNone;
+}
+
+StatusTexts LoadStatusTexts(const std::function<std::wstring(std::wstring_view)>& text) {
+    static constexpr PrinterState kAll[] = {
+        PrinterState::Ready, PrinterState::PaperNearEnd, PrinterState::Printing, PrinterState::Offline,
+        PrinterState::CoverOpen, PrinterState::PaperEnd, PrinterState::FeedButton, PrinterState::RecoverableError,
+        PrinterState::CutterError, PrinterState::UnrecoverableError, PrinterState::AutoRecoverableError,
+        PrinterState::HeadOpen, PrinterState::PaperJam, PrinterState::RibbonOut, PrinterState::Paused,
+        PrinterState::OtherError, PrinterState::NoAnswer, PrinterState::InvalidAnswer, PrinterState::NoAnswerExpected,
+        PrinterState::RequestFailed, PrinterState::NotSupported};
+    StatusTexts texts;
+    for (PrinterState state : kAll) texts.byState.emplace_back(state, text(statusTextId(state)));
+    return texts;
+}
+
 bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const SendFailureReport& report) noexcept {
-    if (SendToPort(output, job.port, job.bytes)) return true;
-    report.boxes.show(job.owner, report.text, report.caption, tk::mb::kIconInformation);
-    return false;
+    if (!SendToPort(output, job.port, job.bytes)) {
+        report.boxes.show(job.owner, report.text, report.caption, tk::mb::kIconInformation);
+        return false;
+    }
+    if (job.statusQuery == StatusQuery::None) return true;
+    // Bytes that left the port are no proof of a print: the printer says.
+    const PrinterState state = ReadPrinterStatus(output, job.port, job.statusQuery);
+    report.boxes.show(job.owner, report.status.of(state), report.caption, tk::mb::kIconInformation);
+    return printerStateIsGood(state);
 }
 
 namespace {

@@ -1,10 +1,10 @@
 #include "output/port_send_job.h"
 
-#include "output/status_readback.h"
-
 #include <memory>
 #include <system_error>
 #include <thread>
+
+#include "output/status_readback.h"
 
 namespace pos {
 
@@ -16,15 +16,8 @@ const std::wstring& StatusTexts::of(PrinterState state) const noexcept {
 }
 
 StatusTexts LoadStatusTexts(const std::function<std::wstring(std::wstring_view)>& text) {
-    static constexpr PrinterState kAll[] = {
-        PrinterState::Ready, PrinterState::PaperNearEnd, PrinterState::Printing, PrinterState::Offline,
-        PrinterState::CoverOpen, PrinterState::PaperEnd, PrinterState::FeedButton, PrinterState::RecoverableError,
-        PrinterState::CutterError, PrinterState::UnrecoverableError, PrinterState::AutoRecoverableError,
-        PrinterState::HeadOpen, PrinterState::PaperJam, PrinterState::RibbonOut, PrinterState::Paused,
-        PrinterState::OtherError, PrinterState::NoAnswer, PrinterState::InvalidAnswer, PrinterState::NoAnswerExpected,
-        PrinterState::RequestFailed, PrinterState::NotSupported};
     StatusTexts texts;
-    for (PrinterState state : kAll) texts.byState.emplace_back(state, text(statusTextId(state)));
+    for (PrinterState state : everyPrinterState()) texts.byState.emplace_back(state, text(statusTextId(state)));
     return texts;
 }
 

@@ -1,5 +1,8 @@
 #include "output/printer_status.h"
 
+#include <array>
+#include <iterator>
+
 namespace pos {
 namespace {
 
@@ -42,6 +45,15 @@ const StateInfo& infoOf(PrinterState state) noexcept {
 constexpr bool has(std::uint8_t b, std::uint8_t mask) noexcept { return (b & mask) != 0; }
 
 }  // namespace
+
+std::span<const PrinterState> everyPrinterState() noexcept {
+    static const auto states = [] {
+        std::array<PrinterState, std::size(kStates)> all{};
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = kStates[i].state;
+        return all;
+    }();
+    return states;
+}
 
 bool printerStateIsGood(PrinterState state) noexcept {
     return state == PrinterState::Ready || state == PrinterState::PaperNearEnd || state == PrinterState::Printing ||

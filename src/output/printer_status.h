@@ -69,6 +69,9 @@ enum class PrinterState : int {
 // answer at all (parallel).
 [[nodiscard]] bool printerStateIsGood(PrinterState state) noexcept;
 
+// Every state, in the order of their codes.
+[[nodiscard]] std::span<const PrinterState> everyPrinterState() noexcept;
+
 // The language-file id of the sentence that tells the user the state.
 [[nodiscard]] std::wstring_view statusTextId(PrinterState state) noexcept;
 

@@ -65,8 +65,8 @@ public:
     [[nodiscard]] virtual DeviceWriteResult write(std::span<const std::uint8_t> bytes,
                                                   std::uint32_t waitLimitMs) noexcept = 0;
     // SetCommTimeouts for a serial port about to be read: a read ends as
-    // soon as one byte has arrived, or after limitMs with nothing; writes
-    // keep no time-out of their own (the write's wait limit bounds them).
+    // soon as one byte has arrived, or after limitMs with nothing. The
+    // port's write time-outs are kept.
     [[nodiscard]] virtual Win32Error applySerialReadTimeout(std::uint32_t limitMs) noexcept = 0;
     // One overlapped ReadFile into the buffer with its own event and record,
     // waiting at most waitLimitMs for at least one byte. A read that the

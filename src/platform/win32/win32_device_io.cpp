@@ -89,8 +89,9 @@ public:
     Win32Error applySerialReadTimeout(std::uint32_t limitMs) noexcept override {
         // Interval and multiplier at MAXDWORD with a constant below it: a
         // read returns at once with what has arrived, or waits up to the
-        // constant for the first byte.
+        // constant for the first byte. The write time-outs stay as they are.
         COMMTIMEOUTS timeouts{};
+        if (!::GetCommTimeouts(file_.get(), &timeouts)) timeouts = COMMTIMEOUTS{};
         timeouts.ReadIntervalTimeout = MAXDWORD;
         timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
         timeouts.ReadTotalTimeoutConstant = limitMs < MAXDWORD ? limitMs : MAXDWORD - 1;

@@ -119,7 +119,8 @@ Asked askEscPos(StatusLink& link, int n, std::uint32_t limitMs, std::uint8_t& ou
     const StatusExchange r = link.exchange(escpos::kStatusRequest[n - 1], buffer, limitMs);
     if (r.outcome == StatusExchange::Outcome::Failed) return Asked::Failed;
     if (r.outcome == StatusExchange::Outcome::Silent || r.bytes == 0) return Asked::Silent;
-    const auto byte = escpos::answerByte(std::span<const std::uint8_t>(buffer, r.bytes < sizeof buffer ? r.bytes : sizeof buffer));
+    const std::size_t got = r.bytes < sizeof buffer ? r.bytes : sizeof buffer;
+    const auto byte = escpos::answerByte(std::span<const std::uint8_t>(buffer, got));
     if (!byte) return Asked::Invalid;
     out = *byte;
     return Asked::Status;

@@ -67,7 +67,8 @@ TEST_F(StatusSendJobTest, OneBoxTellsWhatThePrinterAnsweredInEitherLanguage) {
         bool ok;
         const wchar_t* text;
     } cases[] = {
-        {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#ready", StatusQuery::EscPos, true, L"The printer answered: ready."},
+        {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#ready", StatusQuery::EscPos, true,
+         L"The printer answered: ready."},
         {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#cover", StatusQuery::EscPos, false,
          L"The printer answered: the cover is open."},
         {"lan_en.xml", PortKind::Serial, L"COM3:", StatusQuery::EscPos, false,

@@ -131,7 +131,8 @@ private:
         const DWORD wait = ::WaitForSingleObject(event.get(), limitMs);
         DWORD got = 0;
         if (wait == WAIT_OBJECT_0) {
-            if (!::GetOverlappedResult(file_.get(), &overlapped, &got, FALSE)) return DeviceReadResult{::GetLastError(), 0};
+            if (!::GetOverlappedResult(file_.get(), &overlapped, &got, FALSE))
+                return DeviceReadResult{::GetLastError(), 0};
             return DeviceReadResult{0, got};
         }
         const DWORD waitError = wait == WAIT_TIMEOUT ? DWORD{WAIT_TIMEOUT} : ::GetLastError();
@@ -158,8 +159,9 @@ Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForWriting(const std::wst
 
 Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForReadWrite(const std::wstring& path) noexcept {
     using R = Result<std::unique_ptr<DeviceFile>>;
-    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(::GetLastError());
     return R::success(std::make_unique<Win32DeviceFile>(std::move(file)));
 }

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "output/port_output.h"
 #include "output/port_send_job.h"
+#include "output/status_readback.h"
 #include "output/test_documents.h"
 
 namespace pos {
@@ -20,8 +21,10 @@ ReceiptLanguage receiptLanguage(const AppContext& context) {
 
 JobOutcomePtr AppContext::sendTestData(int selectedPort, tk::MessageBoxes& boxes) {
     if (selectedPort < 0 || static_cast<std::size_t>(selectedPort) >= ports.size()) return {};
-    PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, mainWindow};
-    SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle")};
+    PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, mainWindow,
+                    statusQueryOfModel(settings.listModelId)};
+    SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle"),
+                             LoadStatusTexts([this](std::wstring_view id) { return text(id); })};
     return StartPortSendJob(std::move(job), portOutputOf(platform()), std::move(report));
 }
 

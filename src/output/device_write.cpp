@@ -3,9 +3,6 @@
 namespace pos {
 namespace {
 
-constexpr std::uint32_t kDeviceWaitMs = 1000;
-constexpr std::uint32_t kSerialWaitMs = 3000;
-
 void eraseAll(std::wstring& text, std::wstring_view what) {
     for (auto at = text.find(what); at != std::wstring::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
@@ -28,24 +25,23 @@ bool LoadDefaultCommState(DeviceIo& io, const std::wstring& path, SerialConfig& 
     return true;
 }
 
+void ApplyDefaultCommState(DeviceIo& io, const std::wstring& path, DeviceFile& device) noexcept {
+    // The port's default configuration in Windows decides baud rate,
+    // framing and flow control. When it can't be read, the zeroed record is
+    // refused and the port keeps its current settings.
+    SerialConfig config{};
+    (void)LoadDefaultCommState(io, path, config);
+    (void)device.applySerialConfig(config);
+}
+
 bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
                       std::span<const std::uint8_t> bytes) noexcept {
     if (path.empty()) return false;
     auto device = io.openForWriting(path);
     if (!device.ok() || !device.value) return false;
 
-    std::uint32_t waitLimit = kDeviceWaitMs;
-    if (kind == PortKind::Serial) {
-        // The port's default configuration in Windows decides baud rate,
-        // framing and flow control. When it can't be read, the zeroed record
-        // is refused and the port keeps its current settings.
-        SerialConfig config{};
-        (void)LoadDefaultCommState(io, path, config);
-        (void)device.value->applySerialConfig(config);
-        waitLimit = kSerialWaitMs;
-    }
-
-    const DeviceWriteResult written = device.value->write(bytes, waitLimit);
+    if (kind == PortKind::Serial) ApplyDefaultCommState(io, path, *device.value);
+    const DeviceWriteResult written = device.value->write(bytes, deviceWriteLimitMs(kind));
     return written.error == err::kSuccess && written.written == bytes.size();
 }
 

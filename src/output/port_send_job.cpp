@@ -4,12 +4,33 @@
 #include <system_error>
 #include <thread>
 
+#include "output/status_readback.h"
+
 namespace pos {
 
+const std::wstring& StatusTexts::of(PrinterState state) const noexcept {
+    static const std::wstring kNone;
+    for (const auto& [s, text] : byState)
+        if (s == state) return text;
+    return kNone;
+}
+
+StatusTexts LoadStatusTexts(const std::function<std::wstring(std::wstring_view)>& text) {
+    StatusTexts texts;
+    for (PrinterState state : everyPrinterState()) texts.byState.emplace_back(state, text(statusTextId(state)));
+    return texts;
+}
+
 bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const SendFailureReport& report) noexcept {
-    if (SendToPort(output, job.port, job.bytes)) return true;
-    report.boxes.show(job.owner, report.text, report.caption, tk::mb::kIconInformation);
-    return false;
+    if (!SendToPort(output, job.port, job.bytes)) {
+        report.boxes.show(job.owner, report.text, report.caption, tk::mb::kIconInformation);
+        return false;
+    }
+    if (job.statusQuery == StatusQuery::None) return true;
+    // Bytes that left the port are no proof of a print: the printer says.
+    const PrinterState state = ReadPrinterStatus(output, job.port, job.statusQuery);
+    report.boxes.show(job.owner, report.status.of(state), report.caption, tk::mb::kIconInformation);
+    return printerStateIsGood(state);
 }
 
 namespace {

@@ -1,13 +1,19 @@
 // One test print on its way to a port: the job a worker thread owns, the
 // worker's body (runnable on any thread, tests run it directly) and the
-// launcher that hands a job to a detached thread.
+// launcher that hands a job to a detached thread. After the bytes have left,
+// a job with a status request asks the printer for its state and tells the
+// user what it answered.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/job_outcome.h"
+#include "output/printer_status.h"
 #include "output/raw_output.h"
 #include "ports/port_entry.h"
 #include "toolkit/message_box.h"
@@ -19,19 +25,33 @@ struct PortSendJob {
     PortEntry port;                    // a copy of the port chosen on the port page
     std::vector<std::uint8_t> bytes;   // the document, trailing 0x00 included
     tk::WindowHandle owner;            // owner of the failure message box
+    StatusQuery statusQuery = StatusQuery::None;  // asked after the bytes have left; None: nothing is asked
 };
 
-// How a failed send is reported: the message box service (which lives as long
-// as the process) and the box's texts, looked up on the UI thread when the
-// job starts.
+// The sentences that tell the printer's state, one per state, looked up on
+// the UI thread when the job starts.
+struct StatusTexts {
+    std::vector<std::pair<PrinterState, std::wstring>> byState;
+    // The sentence of a state; empty when none was loaded.
+    [[nodiscard]] const std::wstring& of(PrinterState state) const noexcept;
+};
+
+// Looks up the sentence of every state with `text` (id to text).
+[[nodiscard]] StatusTexts LoadStatusTexts(const std::function<std::wstring(std::wstring_view)>& text);
+
+// How a failed send is reported: the message box service and the box's texts,
+// looked up on the UI thread when the job starts.
 struct SendFailureReport {
     tk::MessageBoxes& boxes;
     std::wstring text;      // "tip.writedatafailandcheckedport"
-    std::wstring caption;   // "tip.dlgtitle"
+    std::wstring caption;   // "tip.dlgtitle"; also the caption of the printer's answer
+    StatusTexts status{};   // the answer's sentences, for a job with a status request
 };
 
-// Sends the job's bytes and shows the failure box when that fails. Returns
-// whether the send succeeded.
+// Sends the job's bytes and shows the failure box when that fails. A job
+// with a status request then reads the printer's answer back and shows it in
+// one box. Returns whether the test print succeeded: every byte sent, and the
+// printer's state good (printerStateIsGood) when it was asked.
 bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const SendFailureReport& report) noexcept;
 
 // Runs RunPortSendJob on a detached thread that owns the job and returns at

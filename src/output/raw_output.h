@@ -35,6 +35,14 @@ inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
 [[nodiscard]] bool SendToPort(const PortOutput& output, const PortEntry& port,
                               std::span<const std::uint8_t> bytes) noexcept;
 
+// How long a device write may take: 3000 ms on a serial port, 1000 ms on
+// the others.
+inline constexpr std::uint32_t kDeviceWriteLimitMs = 1000;
+inline constexpr std::uint32_t kSerialWriteLimitMs = 3000;
+[[nodiscard]] constexpr std::uint32_t deviceWriteLimitMs(PortKind kind) noexcept {
+    return kind == PortKind::Serial ? kSerialWriteLimitMs : kDeviceWriteLimitMs;
+}
+
 // Opens the device path, writes the whole buffer in one overlapped write and
 // waits for it (1000 ms; 3000 ms for a serial port, which first gets its
 // default configuration). True when the device took exactly every byte.
@@ -45,6 +53,11 @@ inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
 // every "\\.\" and ":" removed (\\.\COM3 is read as COM3). On failure `out`
 // is left untouched.
 [[nodiscard]] bool LoadDefaultCommState(DeviceIo& io, const std::wstring& path, SerialConfig& out) noexcept;
+
+// Gives an open serial port its default configuration (LoadDefaultCommState
+// on the path, then SetCommState; a configuration that can't be read leaves
+// the zeroed record, which the port refuses).
+void ApplyDefaultCommState(DeviceIo& io, const std::wstring& path, DeviceFile& device) noexcept;
 
 // The spooler's serial port name as a device path: COM3: becomes \\.\COM3.
 [[nodiscard]] std::wstring serialDevicePath(const std::wstring& address);

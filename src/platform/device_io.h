@@ -1,5 +1,6 @@
-// Raw device output: opening a device path for overlapped writing, a timed
-// write, and the serial port's default configuration.
+// Raw device output: opening a device path for overlapped writing (or
+// reading and writing, to hear a printer's answer), a timed write, a timed
+// read, and the serial port's default configuration and read time-outs.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,17 @@ struct DeviceWriteResult {
     std::uint32_t written = 0;
 };
 
-// A device opened for overlapped writing; closing it closes the handle.
+// How one timed read ended: error 0 with the bytes read (at least one) when
+// something arrived within the wait limit; kTimedOut when nothing did and
+// the read was cancelled; any other code when the read was refused or failed.
+struct DeviceReadResult {
+    static constexpr Win32Error kTimedOut = 258;
+    Win32Error error = err::kSuccess;
+    std::uint32_t read = 0;
+};
+
+// A device opened for overlapped writing (and reading, when opened so);
+// closing it closes the handle.
 class DeviceFile {
 public:
     virtual ~DeviceFile() = default;
@@ -53,6 +64,17 @@ public:
     // cancelled (CancelIo) before this returns.
     [[nodiscard]] virtual DeviceWriteResult write(std::span<const std::uint8_t> bytes,
                                                   std::uint32_t waitLimitMs) noexcept = 0;
+    // SetCommTimeouts for a serial port about to be read: a read ends as
+    // soon as one byte has arrived, or after limitMs with nothing. The
+    // port's write time-outs are kept.
+    [[nodiscard]] virtual Win32Error applySerialReadTimeout(std::uint32_t limitMs) noexcept = 0;
+    // One overlapped ReadFile into the buffer with its own event and record,
+    // waiting at most waitLimitMs for at least one byte. A read that the
+    // device ends empty is tried again within the same limit; on time-out
+    // the pending read is cancelled (CancelIo) and waited for before this
+    // returns, so nothing refers to the buffer afterwards.
+    [[nodiscard]] virtual DeviceReadResult read(std::span<std::uint8_t> buffer,
+                                                std::uint32_t waitLimitMs) noexcept = 0;
 };
 
 class DeviceIo {
@@ -60,6 +82,9 @@ public:
     virtual ~DeviceIo() = default;
     // CreateFileW for writing (share mode write, open existing, overlapped).
     [[nodiscard]] virtual Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept = 0;
+    // CreateFileW for reading and writing (share mode read and write, open
+    // existing, overlapped): a printer that answers on the same path.
+    [[nodiscard]] virtual Result<std::unique_ptr<DeviceFile>> openForReadWrite(const std::wstring& path) noexcept = 0;
     // GetDefaultCommConfigW: the default configuration of a serial port
     // named without prefix or colon ("COM3").
     [[nodiscard]] virtual Result<SerialConfig> defaultSerialConfig(const std::wstring& portName) noexcept = 0;

@@ -80,6 +80,11 @@ public:
     [[nodiscard]] virtual SocketIoResult send(SocketHandle socket, std::span<const std::uint8_t> bytes) noexcept = 0;
     // shutdown SD_SEND: the half-close in the send direction.
     [[nodiscard]] virtual SocketError shutdownSend(SocketHandle socket) noexcept = 0;
+    // select on a read set holding only this socket for at most limitMs,
+    // then recv into the buffer: a printer's answer. wsa::kTimedOut when
+    // nothing arrived in time; 0 bytes with no error when the peer closed.
+    [[nodiscard]] virtual SocketIoResult receiveWithin(SocketHandle socket, std::span<std::uint8_t> buffer,
+                                                       std::uint32_t limitMs) noexcept = 0;
 
     // The listening side, used by tests and benchmarks against 127.0.0.1 only.
     // A listener on 127.0.0.1 on a port the system picks (written to port).

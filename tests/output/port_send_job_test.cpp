@@ -82,11 +82,17 @@ TEST_F(PortSendJobTest, TestPageTravelsOnItsOwnThreadAsACopyOfTestData) {
     // The worker has its own copy: a later build does not reach it.
     context.testData.assign(5, 0xEE);
     ASSERT_TRUE(outcome(sent));
+    // The label, then the label printer's status request; it answers "ready".
     const auto got = received();
-    ASSERT_EQ(got.size(), 848u);
+    ASSERT_EQ(got.size(), 848u + 3u);
     EXPECT_EQ(std::string(got.begin(), got.begin() + 19), "SIZE 60 mm, 40 mm\r\n");
-    EXPECT_EQ(got.back(), 0x00);
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(got[847], 0x00);
+    EXPECT_EQ(std::string(got.end() - 3, got.end()), "\x1B!?");
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"The printer answered: ready.");
+    EXPECT_EQ(shown[0].caption, resources.getText(L"tip.dlgtitle"));
+    EXPECT_EQ(shown[0].owner, context.mainWindow);
 }
 
 TEST_F(PortSendJobTest, FailedSelfTestShowsTheWriteFailureBoxOwnedByTheMainWindow) {

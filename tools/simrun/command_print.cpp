@@ -1,13 +1,17 @@
 // simrun print: builds a model's test page or self-test, sends it to one of
 // the machine's ports as the port page does, and prints what the device
-// received (a network port is connected to for real, at its configured
-// address).
+// received and what the printer answered to the status requests that
+// followed. A network port is connected to for real: at its configured
+// address, or at a printer the runner plays on 127.0.0.1 when the scenario
+// lists a <netprinter> for the port.
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 
 #include "app/app_context.h"
 #include "base/text.h"
+#include "output/status_readback.h"
+#include "platform/sim/sim_network_printer.h"
 #include "ports/port_inventory.h"
 #include "simrun_support.h"
 #include "toolkit/headless/recording_message_boxes.h"
@@ -26,6 +30,23 @@ const wchar_t* kindName(PortKind kind) {
     case PortKind::Custom: return L"custom";
     default: return L"unclassified";
     }
+}
+
+// The network printer the scenario puts behind a port, started on
+// 127.0.0.1 with the port's configuration pointed at it; null when none.
+std::unique_ptr<sim::SimLoopbackPrinter> startNetworkPrinter(sim::SimMachine& machine, const PortEntry& port) {
+    if (port.kind != PortKind::Network) return nullptr;
+    std::lock_guard lock(machine.mutex);
+    for (const auto& p : machine.deviceIo.networkPrinters) {
+        if (p.portName != port.name) continue;
+        auto printer = std::make_unique<sim::SimLoopbackPrinter>(machine.platform().sockets, p.answers);
+        if (!printer->listening()) return nullptr;
+        PortData1& record = machine.spoolerPorts.tcpRecords[port.name];
+        record.hostAddress = L"127.0.0.1";
+        record.portNumber = printer->port();
+        return printer;
+    }
+    return nullptr;
 }
 
 void printHex(const std::vector<std::uint8_t>& bytes) {
@@ -75,6 +96,8 @@ int runPrint(const Args& args) {
     const PortEntry& port = context.ports[static_cast<std::size_t>(selected)];
     printLine(L"port: " + port.name + L" (" + kindName(port.kind) + L")");
 
+    const auto networkPrinter = startNetworkPrinter(*machine, port);
+
     tk::RecordingMessageBoxes boxes;
     auto sent = *doc == "test" ? context.buildTestDocument(selected, boxes) : context.buildSelfTest(selected, boxes);
     printLine(L"document: " + decimal(static_cast<std::int64_t>(context.testData.size())) + L" bytes");
@@ -93,6 +116,23 @@ int runPrint(const Args& args) {
         printLine(L"received by " + device.path + L": " +
                   decimal(static_cast<std::int64_t>(device.received.size())) + L" bytes");
         printHex(device.received);
+        if (device.answered.empty()) continue;
+        printLine(L"answered by " + device.path + L":");
+        printHex(device.answered);
+    }
+    if (networkPrinter) {
+        // The print's connection, and the status request's when the model
+        // has one: the job has closed both; wait until the printer saw it.
+        const std::size_t expected = statusQueryOfModel(context.settings.listModelId) == StatusQuery::None ? 1 : 2;
+        int n = 0;
+        for (const auto& c : networkPrinter->connections(expected, 5000)) {
+            printLine(L"received by the network printer, connection " + decimal(++n) + L": " +
+                      decimal(static_cast<std::int64_t>(c.received.size())) + L" bytes");
+            printHex(c.received);
+            if (c.answered.empty()) continue;
+            printLine(L"answered:");
+            printHex(c.answered);
+        }
     }
     return 0;
 }

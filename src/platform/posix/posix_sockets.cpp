@@ -164,6 +164,15 @@ public:
         return 0;
     }
 
+    SocketIoResult receiveWithin(SocketHandle socket, std::span<std::uint8_t> buffer,
+                                 std::uint32_t limitMs) noexcept override {
+        short revents = 0;
+        const int n = pollFor(fd(socket), POLLIN, limitMs, revents);
+        if (n < 0) return SocketIoResult{fail(errno), 0};
+        if (n == 0) return SocketIoResult{fail(ETIMEDOUT), 0};
+        return receive(socket, buffer);
+    }
+
     SocketHandle listenLoopback(std::uint16_t& port) noexcept override {
         const SocketHandle s = openTcp();
         if (s == kInvalidSocket) return s;

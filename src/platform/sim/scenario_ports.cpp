@@ -1,19 +1,48 @@
-// The <ports> section of a scenario file: the devices raw output can open
-// and the serial ports' default configurations.
+// The <ports> section of a scenario file: the devices raw output can open,
+// how each printer answers status requests, the serial ports' default
+// configurations and the network printers the runner plays.
 //
 //   <ports>
 //     <device path="\\?\usb#vid_0485&amp;pid_0055#1#{28d78fad-...}"/>
 //     <device path="LPT1:" stall="true"/>           never takes a byte
 //     <device path="\\.\COM3" accept="8"/>          takes at most 8 bytes a write
 //     <device path="\\.\COM4" openerror="5"/>       CreateFileW fails with 5
+//     <device path="\\.\COM5" status="cover-open"/>  answers status requests so
+//     <device path="\\.\COM6" status="ready" answerdelay="2500"/>  ... 2.5 s late
+//     <netprinter port="IP_127.0.0.1" status="paper-end"/>  a network printer
 //     <commconfig name="COM3" baud="9600" bytesize="8" parity="0" stopbits="0" flags="0x1"/>
 //   </ports>
+// A status is one of ready (the default), cover-open, paper-end,
+// paper-near-end, offline, silent or garbage; the delay is in milliseconds
+// (virtual time for devices, real time for network printers).
 #include "base/text.h"
 #include "platform/sim/scenario_sections.h"
 #include "platform/sim/sim_machine.h"
 
 namespace pos::sim {
 namespace {
+
+bool readAnswers(ScenarioContext& ctx, const tk::XmlElement& e, SimPrinterAnswers& out) {
+    const std::wstring status = e.attributeOr(L"status", L"ready");
+    const auto condition = simConditionNamed(status);
+    if (!condition) return ctx.fail(L"unknown printer status \"" + status + L"\"");
+    auto delay = ctx.integer(e, L"answerdelay", 0);
+    if (!delay) return false;
+    if (*delay < 0 || *delay > 600000) return ctx.fail(L"answerdelay out of range");
+    out.condition = *condition;
+    out.delayMs = static_cast<std::uint32_t>(*delay);
+    return true;
+}
+
+bool readNetworkPrinter(ScenarioContext& ctx, const tk::XmlElement& e) {
+    SimNetworkPrinter p;
+    p.portName = e.attributeOr(L"port", L"");
+    if (p.portName.empty()) return ctx.fail(L"<netprinter> needs a port");
+    if (!readAnswers(ctx, e, p.answers)) return false;
+    std::lock_guard lock(ctx.machine.mutex);
+    ctx.machine.deviceIo.networkPrinters.push_back(std::move(p));
+    return true;
+}
 
 bool readDevice(ScenarioContext& ctx, const tk::XmlElement& e) {
     SimRawDevice d;
@@ -25,6 +54,7 @@ bool readDevice(ScenarioContext& ctx, const tk::XmlElement& e) {
     if (*openError < 0 || *openError > 0xFFFFFFFFLL) return ctx.fail(L"openerror out of range");
     d.openError = static_cast<Win32Error>(*openError);
     d.stall = *stall;
+    if (!readAnswers(ctx, e, d.answers)) return false;
     if (e.attribute(L"accept")) {
         auto accept = ctx.integer(e, L"accept", 0);
         if (!accept) return false;
@@ -68,8 +98,10 @@ bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e) {
             if (!readDevice(ctx, child)) return false;
         } else if (child.is(L"commconfig")) {
             if (!readCommConfig(ctx, child)) return false;
+        } else if (child.is(L"netprinter")) {
+            if (!readNetworkPrinter(ctx, child)) return false;
         } else {
-            return ctx.fail(L"unexpected <" + child.name + L">, expected <device> or <commconfig>");
+            return ctx.fail(L"unexpected <" + child.name + L">, expected <device>, <commconfig> or <netprinter>");
         }
     }
     return true;

@@ -19,7 +19,8 @@ namespace {
 // device list may grow while the file is open.
 class SimDeviceFile final : public DeviceFile {
 public:
-    SimDeviceFile(SimMachine& m, std::wstring path) : m_(m), path_(std::move(path)) {}
+    SimDeviceFile(SimMachine& m, std::wstring path, bool readable)
+        : m_(m), path_(std::move(path)), readable_(readable) {}
 
     Win32Error applySerialConfig(const SerialConfig& config) noexcept override {
         std::lock_guard lock(m_.mutex);
@@ -49,17 +50,65 @@ public:
         std::size_t taken = bytes.size();
         if (d->takeAtMost) taken = std::min<std::size_t>(taken, *d->takeAtMost);
         d->received.insert(d->received.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        // The printer answers the status requests it took.
+        if (d->pendingAnswer.empty()) d->answerDueTick = m_.clock.tick + d->answers.delayMs;
+        (void)appendSimAnswers(d->answers, bytes.first(taken), d->pendingAnswer);
         return DeviceWriteResult{err::kSuccess, static_cast<std::uint32_t>(taken)};
+    }
+
+    Win32Error applySerialReadTimeout(std::uint32_t limitMs) noexcept override {
+        std::lock_guard lock(m_.mutex);
+        if (auto e = m_.faults.take(L"SetCommTimeouts", path_)) return *e;
+        SimRawDevice* d = m_.deviceIo.find(path_);
+        if (!d) return err::kInvalidHandle;
+        d->readTimeoutMs = limitMs;
+        return err::kSuccess;
+    }
+
+    DeviceReadResult read(std::span<std::uint8_t> buffer, std::uint32_t waitLimitMs) noexcept override {
+        std::lock_guard lock(m_.mutex);
+        m_.deviceIo.readLimits.push_back(waitLimitMs);
+        if (!readable_) return DeviceReadResult{err::kAccessDenied, 0};
+        if (auto e = m_.faults.take(L"ReadFile", path_)) return DeviceReadResult{*e, 0};
+        SimRawDevice* d = m_.deviceIo.find(path_);
+        if (!d) return DeviceReadResult{err::kInvalidHandle, 0};
+        if (buffer.empty()) return DeviceReadResult{err::kInvalidParameter, 0};
+        ++d->reads;
+        // Ticks until the answer arrives; negative when it is already there.
+        const auto due = static_cast<std::int32_t>(d->answerDueTick - m_.clock.tick);
+        if (d->stall || d->pendingAnswer.empty() || due > static_cast<std::int64_t>(waitLimitMs)) {
+            // Nothing within the limit: the wait runs out on the virtual
+            // clock and the read is cancelled. A late answer stays pending.
+            m_.clock.tick += waitLimitMs;
+            ++d->cancelledReads;
+            return DeviceReadResult{DeviceReadResult::kTimedOut, 0};
+        }
+        if (due > 0) m_.clock.tick += static_cast<std::uint32_t>(due);
+        const std::size_t n = std::min(buffer.size(), d->pendingAnswer.size());
+        std::copy_n(d->pendingAnswer.begin(), n, buffer.begin());
+        d->answered.insert(d->answered.end(), d->pendingAnswer.begin(),
+                           d->pendingAnswer.begin() + static_cast<std::ptrdiff_t>(n));
+        d->pendingAnswer.erase(d->pendingAnswer.begin(), d->pendingAnswer.begin() + static_cast<std::ptrdiff_t>(n));
+        return DeviceReadResult{err::kSuccess, static_cast<std::uint32_t>(n)};
     }
 
 private:
     SimMachine& m_;
     std::wstring path_;
+    bool readable_;
 };
 
 }  // namespace
 
 Result<std::unique_ptr<DeviceFile>> SimDeviceIo::openForWriting(const std::wstring& path) noexcept {
+    return open(path, false);
+}
+
+Result<std::unique_ptr<DeviceFile>> SimDeviceIo::openForReadWrite(const std::wstring& path) noexcept {
+    return open(path, true);
+}
+
+Result<std::unique_ptr<DeviceFile>> SimDeviceIo::open(const std::wstring& path, bool readable) noexcept {
     using R = Result<std::unique_ptr<DeviceFile>>;
     std::lock_guard lock(m_.mutex);
     m_.deviceIo.openedPaths.push_back(path);
@@ -68,7 +117,8 @@ Result<std::unique_ptr<DeviceFile>> SimDeviceIo::openForWriting(const std::wstri
     if (!d) return R::failure(err::kFileNotFound);
     if (d->openError != err::kSuccess) return R::failure(d->openError);
     ++d->opens;
-    return R::success(std::make_unique<SimDeviceFile>(m_, d->path));
+    if (readable) ++d->readWriteOpens;
+    return R::success(std::make_unique<SimDeviceFile>(m_, d->path, readable));
 }
 
 Result<SerialConfig> SimDeviceIo::defaultSerialConfig(const std::wstring& portName) noexcept {

@@ -1,6 +1,8 @@
 // The simulated DeviceIo service: devices that record what they receive and
-// can stall, take fewer bytes or refuse to open. A stalled write "waits" on
-// the virtual clock, so a 3 s time-out costs no real time.
+// can stall, take fewer bytes or refuse to open, and printers that answer
+// status requests (at once, late, never, or with garbage). A stalled write
+// or an unanswered read "waits" on the virtual clock, so a 3 s time-out
+// costs no real time.
 #pragma once
 
 #include "platform/device_io.h"
@@ -14,9 +16,12 @@ public:
     explicit SimDeviceIo(SimMachine& m) : m_(m) {}
 
     Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept override;
+    Result<std::unique_ptr<DeviceFile>> openForReadWrite(const std::wstring& path) noexcept override;
     Result<SerialConfig> defaultSerialConfig(const std::wstring& portName) noexcept override;
 
 private:
+    Result<std::unique_ptr<DeviceFile>> open(const std::wstring& path, bool readable) noexcept;
+
     SimMachine& m_;
 };
 

@@ -86,7 +86,64 @@ public:
         return DeviceWriteResult{waitError == 0 ? DWORD{ERROR_GEN_FAILURE} : waitError, 0};
     }
 
+    Win32Error applySerialReadTimeout(std::uint32_t limitMs) noexcept override {
+        // Interval and multiplier at MAXDWORD with a constant below it: a
+        // read returns at once with what has arrived, or waits up to the
+        // constant for the first byte. The write time-outs stay as they are.
+        COMMTIMEOUTS timeouts{};
+        if (!::GetCommTimeouts(file_.get(), &timeouts)) timeouts = COMMTIMEOUTS{};
+        timeouts.ReadIntervalTimeout = MAXDWORD;
+        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+        timeouts.ReadTotalTimeoutConstant = limitMs < MAXDWORD ? limitMs : MAXDWORD - 1;
+        return ::SetCommTimeouts(file_.get(), &timeouts) ? 0 : ::GetLastError();
+    }
+
+    DeviceReadResult read(std::span<std::uint8_t> buffer, std::uint32_t waitLimitMs) noexcept override {
+        if (buffer.empty() || buffer.size() > 0xFFFFFFFFu) return DeviceReadResult{ERROR_INVALID_PARAMETER, 0};
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            const DWORD elapsed = ::GetTickCount() - start;
+            const DeviceReadResult r = readOnce(buffer, elapsed < waitLimitMs ? waitLimitMs - elapsed : 0);
+            if (r.error != 0 || r.read > 0) return r;
+            // The device ended the read without a byte (a USB printer with
+            // nothing to say, a serial read time-out): try again while the
+            // limit lasts, after a short pause so that this does not spin.
+            const DWORD now = ::GetTickCount() - start;
+            if (now >= waitLimitMs) return DeviceReadResult{WAIT_TIMEOUT, 0};
+            ::Sleep(waitLimitMs - now < kEmptyReadPauseMs ? waitLimitMs - now : kEmptyReadPauseMs);
+        }
+    }
+
 private:
+    static constexpr DWORD kEmptyReadPauseMs = 10;
+
+    // One overlapped ReadFile, waited for at most limitMs; 0 bytes with no
+    // error when the device ended it empty.
+    DeviceReadResult readOnce(std::span<std::uint8_t> buffer, DWORD limitMs) noexcept {
+        UniqueEventHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!event) return DeviceReadResult{::GetLastError(), 0};
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event.get();
+        if (!::ReadFile(file_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &overlapped)) {
+            const DWORD e = ::GetLastError();
+            if (e != ERROR_IO_PENDING) return DeviceReadResult{e, 0};
+        }
+        const DWORD wait = ::WaitForSingleObject(event.get(), limitMs);
+        DWORD got = 0;
+        if (wait == WAIT_OBJECT_0) {
+            if (!::GetOverlappedResult(file_.get(), &overlapped, &got, FALSE))
+                return DeviceReadResult{::GetLastError(), 0};
+            return DeviceReadResult{0, got};
+        }
+        const DWORD waitError = wait == WAIT_TIMEOUT ? DWORD{WAIT_TIMEOUT} : ::GetLastError();
+        // The pending read still refers to the OVERLAPPED record and the
+        // buffer: cancel it and wait until it has ended. Bytes that arrived
+        // before the cancel took effect still count.
+        ::CancelIo(file_.get());
+        if (::GetOverlappedResult(file_.get(), &overlapped, &got, TRUE) && got > 0) return DeviceReadResult{0, got};
+        return DeviceReadResult{waitError == 0 ? DWORD{ERROR_GEN_FAILURE} : waitError, 0};
+    }
+
     UniqueKernelHandle file_;
 };
 
@@ -95,6 +152,15 @@ private:
 Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForWriting(const std::wstring& path) noexcept {
     using R = Result<std::unique_ptr<DeviceFile>>;
     UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return R::failure(::GetLastError());
+    return R::success(std::make_unique<Win32DeviceFile>(std::move(file)));
+}
+
+Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForReadWrite(const std::wstring& path) noexcept {
+    using R = Result<std::unique_ptr<DeviceFile>>;
+    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(::GetLastError());
     return R::success(std::make_unique<Win32DeviceFile>(std::move(file)));

@@ -1,5 +1,6 @@
-// The real Windows DeviceIo service: CreateFileW, overlapped WriteFile with
-// a timed wait, GetDefaultCommConfigW and SetCommState.
+// The real Windows DeviceIo service: CreateFileW, overlapped WriteFile and
+// ReadFile with timed waits, GetDefaultCommConfigW, SetCommState and
+// SetCommTimeouts.
 #pragma once
 
 #include "platform/device_io.h"
@@ -9,6 +10,7 @@ namespace pos::win32 {
 class Win32DeviceIo final : public DeviceIo {
 public:
     Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept override;
+    Result<std::unique_ptr<DeviceFile>> openForReadWrite(const std::wstring& path) noexcept override;
     Result<SerialConfig> defaultSerialConfig(const std::wstring& portName) noexcept override;
 };
 

@@ -107,6 +107,21 @@ public:
         return ::shutdown(native(socket), SD_SEND) == 0 ? 0 : lastWsaError();
     }
 
+    SocketIoResult receiveWithin(SocketHandle socket, std::span<std::uint8_t> buffer,
+                                 std::uint32_t limitMs) noexcept override {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(native(socket), &readable);
+        timeval tv = timevalOf(limitMs);
+        const int n = ::select(0, &readable, nullptr, nullptr, &tv);
+        if (n == SOCKET_ERROR) return SocketIoResult{lastWsaError(), 0};
+        if (n == 0) {
+            ::WSASetLastError(WSAETIMEDOUT);
+            return SocketIoResult{wsa::kTimedOut, 0};
+        }
+        return receive(socket, buffer);
+    }
+
     SocketHandle listenLoopback(std::uint16_t& port) noexcept override {
         const SocketHandle s = openTcp();
         if (s == kInvalidSocket) return s;

@@ -1,0 +1,111 @@
+// A test print whose printer is asked afterwards: the send job reads the
+// answer back and tells it in one box, in the user's language; the bytes
+// leaving the port are no success on their own.
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "output/port_send_job.h"
+#include "platform/sim/scenario_file.h"
+#include "platform/sim/sim_machine.h"
+#include "support/skin_files.h"
+#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/resources/resource_manager.h"
+
+namespace pos {
+namespace {
+
+class StatusSendJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::wstring error;
+        ASSERT_TRUE(sim::loadScenario(machine,
+                                      R"(<machine><ports>
+                                           <device path="\\?\usb#ready"/>
+                                           <device path="\\?\usb#cover" status="cover-open"/>
+                                           <device path="\\.\COM3" status="paper-end"/>
+                                           <device path="\\.\COM4" status="ready" answerdelay="2400"/>
+                                           <device path="\\.\COM5" status="silent"/>
+                                           <device path="\\?\usb#garbage" status="garbage"/>
+                                           <device path="LPT1:"/>
+                                           <device path="LPT2:" stall="true"/>
+                                         </ports></machine>)",
+                                      ".", error))
+            << wideToUtf8(error);
+    }
+
+    // Runs a job in a language and returns the one box it showed.
+    struct Run {
+        bool ok;
+        std::vector<tk::RecordingMessageBoxes::Shown> shown;
+    };
+    Run run(const char* languageFile, PortKind kind, const std::wstring& address, StatusQuery query) {
+        tk::ResourceManager resources;
+        EXPECT_TRUE(resources.loadLanguage(utf8ToWide(test::readSkinFile(languageFile))));
+        const auto text = [&resources](std::wstring_view id) { return resources.getText(id); };
+        tk::RecordingMessageBoxes boxes;
+        const SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle"),
+                                       LoadStatusTexts(text)};
+        PortEntry port;
+        port.kind = kind;
+        port.name = port.address = address;
+        const PortOutput output{machine.platform().deviceIo, machine.platform().sockets, {}};
+        const bool ok = RunPortSendJob(PortSendJob{port, {0x1B, 0x40, 0x00}, tk::WindowHandle{&owner}, query},
+                                       output, report);
+        return Run{ok, boxes.shown()};
+    }
+
+    sim::SimMachine machine;
+    int owner = 0;
+};
+
+TEST_F(StatusSendJobTest, OneBoxTellsWhatThePrinterAnsweredInEitherLanguage) {
+    const struct {
+        const char* file;
+        PortKind kind;
+        const wchar_t* address;
+        StatusQuery query;
+        bool ok;
+        const wchar_t* text;
+    } cases[] = {
+        {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#ready", StatusQuery::EscPos, true,
+         L"The printer answered: ready."},
+        {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#cover", StatusQuery::EscPos, false,
+         L"The printer answered: the cover is open."},
+        {"lan_en.xml", PortKind::Serial, L"COM3:", StatusQuery::EscPos, false,
+         L"The printer answered: the paper has run out."},
+        {"lan_en.xml", PortKind::Serial, L"COM4:", StatusQuery::EscPos, false,
+         L"The printer did not answer within 2 seconds: check power, cable and port."},
+        {"lan_en.xml", PortKind::Usb, L"\\\\?\\usb#garbage", StatusQuery::Tspl, false,
+         L"The printer's answer was not a status: check the port and the printer model."},
+        {"lan_en.xml", PortKind::Parallel, L"LPT1:", StatusQuery::Tspl, true,
+         L"The data was sent. A parallel port cannot report the printer's state."},
+        {"lan_cn.xml", PortKind::Usb, L"\\\\?\\usb#ready", StatusQuery::EscPos, true, L"打印机应答：就绪。"},
+        {"lan_cn.xml", PortKind::Usb, L"\\\\?\\usb#cover", StatusQuery::EscPos, false, L"打印机应答：上盖已打开。"},
+        {"lan_cn.xml", PortKind::Serial, L"COM5:", StatusQuery::EscPos, false,
+         L"打印机在2秒内没有应答：请检查电源、数据线和端口。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + wideToUtf8(c.address));
+        const Run r = run(c.file, c.kind, c.address, c.query);
+        EXPECT_EQ(r.ok, c.ok);
+        ASSERT_EQ(r.shown.size(), 1u);
+        EXPECT_EQ(r.shown[0].text, c.text);
+        EXPECT_EQ(r.shown[0].owner, tk::WindowHandle{&owner});
+        EXPECT_EQ(r.shown[0].flags, tk::mb::kIconInformation);
+    }
+}
+
+TEST_F(StatusSendJobTest, FailedWriteShowsOnlyTheWriteFailureAndAsksNothing) {
+    const Run r = run("lan_en.xml", PortKind::Parallel, L"LPT2:", StatusQuery::EscPos);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.shown.size(), 1u);
+    EXPECT_EQ(r.shown[0].text, L"Write data failed. Please check if the port is correct!");
+    // A job without a status request shows nothing after a good write.
+    const Run quiet = run("lan_en.xml", PortKind::Usb, L"\\\\?\\usb#cover", StatusQuery::None);
+    EXPECT_TRUE(quiet.ok);
+    EXPECT_TRUE(quiet.shown.empty());
+    EXPECT_EQ(machine.deviceIo.find(L"\\\\?\\usb#cover")->readWriteOpens, 0);
+}
+
+}  // namespace
+}  // namespace pos

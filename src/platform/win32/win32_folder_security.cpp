@@ -1,6 +1,8 @@
 // Folders only administrators may write: created with a protected DACL,
 // checked and reset through a handle that does not follow a link, so a
 // junction planted at the path is seen rather than walked through.
+#include "platform/win32/win32_folder_security.h"
+
 #include "platform/win32/win32_file_system.h"
 
 #include <cstdint>
@@ -16,9 +18,6 @@
 namespace pos::win32 {
 namespace {
 
-// Owner Administrators; protected DACL: Administrators and SYSTEM full
-// control, Users read and execute, each inherited by what is created inside.
-constexpr wchar_t kProtectedFolder[] = L"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)";
 // NT SERVICE\TrustedInstaller, which owns the system's own folders.
 constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
 
@@ -82,8 +81,12 @@ Result<bool> Win32FileSystem::onlyAdministratorsCanWrite(std::wstring_view path)
     if (size == 0) return R::failure(lastError());
     std::vector<std::uint8_t> buffer(size);
     if (!::GetKernelObjectSecurity(folder.get(), what, buffer.data(), size, &size)) return R::failure(lastError());
-    const PSECURITY_DESCRIPTOR sd = buffer.data();
+    return onlyAdministratorsWrite(buffer.data());
+}
 
+Result<bool> onlyAdministratorsWrite(void* descriptor) {
+    using R = Result<bool>;
+    const PSECURITY_DESCRIPTOR sd = descriptor;
     BYTE administrators[SECURITY_MAX_SID_SIZE], system[SECURITY_MAX_SID_SIZE];
     DWORD adminSize = sizeof(administrators), systemSize = sizeof(system);
     if (!::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &adminSize) ||

@@ -121,6 +121,9 @@ public:
     Result<std::wstring> systemDirectory() override { return Result<std::wstring>::success(L"C:\\Windows\\system32"); }
     Result<std::wstring> programFilesFolder() override { return Result<std::wstring>::success(L"C:\\Program Files"); }
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override { return nullptr; }
+    Win32Error createProtectedDirectory(std::wstring_view) override { return 0; }
+    Result<bool> onlyAdministratorsCanWrite(std::wstring_view) override { return Result<bool>::success(true); }
+    Win32Error protectDirectory(std::wstring_view) override { return 0; }
 };
 
 void BM_StagingPeakMemory(benchmark::State& state) {

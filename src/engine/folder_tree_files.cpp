@@ -1,13 +1,10 @@
 #include "engine/folder_tree_files.h"
 
 namespace pos {
-namespace {
-constexpr std::uint32_t kReparsePoint = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
-}
 
 bool FileSystemFolderTree::isLink(std::wstring_view path) {
     const auto a = files_.attributes(path);
-    return a.ok() && (a.value & kReparsePoint) != 0;
+    return a.ok() && (a.value & fileattr::kReparsePoint) != 0;
 }
 
 Result<std::vector<FolderEntry>> FileSystemFolderTree::list(std::wstring_view folder) {

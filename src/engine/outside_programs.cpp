@@ -1,6 +1,18 @@
 #include "engine/outside_programs.h"
 
 namespace pos {
+namespace {
+
+constexpr Win32Error kBadPathName = 161;  // ERROR_BAD_PATHNAME
+
+// "C:\..." or "\\server\...": a path that no search can change.
+bool isFullPath(std::wstring_view path) {
+    const bool drive = path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool unc = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
+    return drive || unc;
+}
+
+}  // namespace
 
 std::wstring fillCommand(std::wstring_view format, std::initializer_list<std::wstring_view> args) {
     std::wstring out;
@@ -36,12 +48,16 @@ int createFolderPath(FileSystem& files, std::wstring_view path) {
 
 Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstring_view parameters, int show,
                       tk::WindowHandle owner) {
+    if (!isFullPath(program)) return kBadPathName;
+    const auto system = platform.fileSystem.systemDirectory();
+    if (!system.ok()) return system.error;
     ShellExecuteRequest request;
     request.mask = shellexec::kNoCloseProcess;
     request.ownerWindow = owner.native;
     request.verb = L"open";
     request.file = program;
     request.parameters = parameters;
+    request.directory = system.value;
     request.show = show;
     std::unique_ptr<ShellProcess> process;
     const Win32Error e = platform.shell.execute(request, process);
@@ -49,9 +65,16 @@ Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstrin
     return e;
 }
 
+Win32Error runSystemProgramAndWait(Platform& platform, std::wstring_view fileName, std::wstring_view parameters,
+                                   int show, tk::WindowHandle owner) {
+    const auto program = systemProgramPath(platform.fileSystem, fileName);
+    if (!program.ok()) return program.error;
+    return runAndWait(platform, program.value, parameters, show, owner);
+}
+
 void addTrustedPublisher(Platform& platform, std::wstring_view certificatePath, tk::WindowHandle owner) {
-    (void)runAndWait(platform, commands::kCertUtil, fillCommand(commands::kAddStore, {certificatePath}),
-                     shellexec::kHide, owner);
+    (void)runSystemProgramAndWait(platform, commands::kCertUtil, fillCommand(commands::kAddStore, {certificatePath}),
+                                  shellexec::kHide, owner);
 }
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 // Folder creation and the outside programs of the plug-and-play path:
 // certutil, the print UI's driver install and the device console tool.
-// The command lines are fixed character for character.
+// The command lines are fixed character for character after the program,
+// which is always named by its full path.
 #pragma once
 
 #include <string>
@@ -28,11 +29,17 @@ inline constexpr std::wstring_view kDevconRemove = L" /r remove  \"%s\" ";
 // that exists counts as created. 0, or -1 when a level can't be created.
 [[nodiscard]] int createFolderPath(FileSystem& files, std::wstring_view path);
 
-// ShellExecuteExW ("open", no working folder, keeping the process handle),
-// then waits for the process without time limit when one was started.
-// Returns the start's error (0 when it started).
+// ShellExecuteExW ("open", keeping the process handle) of a program given by
+// its full path, in the system directory as working folder, then waits for
+// the process without time limit when one was started. Returns the start's
+// error (0 when it started); a program without a full path is refused with
+// 161 (bad path name), never searched for.
 Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstring_view parameters, int show,
                       tk::WindowHandle owner);
+
+// runAndWait of a program of the system directory ("rundll32.exe").
+Win32Error runSystemProgramAndWait(Platform& platform, std::wstring_view fileName, std::wstring_view parameters,
+                                   int show, tk::WindowHandle owner);
 
 // Adds the certificate to the trusted publishers with certutil (hidden) and
 // waits for it; its exit code is not examined.

@@ -1,5 +1,7 @@
 // The second way to a driver when the spooler refused the staged one: the
-// package is unpacked under the program-files folder, the maker's
+// package is unpacked under the program-files folder, into a folder that
+// only administrators may write (it holds programs run with their rights),
+// the maker's
 // certificate is trusted, and the driver is installed from its INF through
 // the print UI, else through the plug-and-play installer and the device
 // console tool. The package folder is deleted on every way out once it
@@ -11,6 +13,7 @@
 #include "engine/archive_copy.h"
 #include "engine/folder_tree_files.h"
 #include "engine/outside_programs.h"
+#include "engine/package_folder.h"
 #include "engine/printer_records.h"
 #include "spooler/inventory.h"
 #include "sysinfo/system_facts.h"
@@ -20,15 +23,22 @@ namespace {
 
 constexpr std::wstring_view kHardwareId = L"USBPRINT\\MQ-TSPL-7319";
 constexpr std::wstring_view kPackageSubfolder = L"\\Corvalen\\TSPLDriver\\";
+constexpr std::wstring_view kFallbackBase = L"C:";
 constexpr std::wstring_view kFallbackPackageFolder = L"C:\\Corvalen\\TSPLDriver\\";
 
 // The subfolders the files are staged into, which the INF refers to.
 constexpr std::wstring_view kStagingFolders[] = {L"AMD64", L"i386", L"IA64"};
 
-std::wstring packageFolder(FileSystem& files) {
+// The folder the package goes to, and the folder it lies below.
+struct PackageLocation {
+    std::wstring base;
+    std::wstring folder;
+};
+
+PackageLocation packageLocation(FileSystem& files) {
     const auto programFiles = files.programFilesFolder();
-    if (!programFiles.ok()) return std::wstring(kFallbackPackageFolder);
-    return programFiles.value + std::wstring(kPackageSubfolder);
+    if (!programFiles.ok()) return {std::wstring(kFallbackBase), std::wstring(kFallbackPackageFolder)};
+    return {programFiles.value, programFiles.value + std::wstring(kPackageSubfolder)};
 }
 
 }  // namespace
@@ -40,8 +50,11 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     FileSystem& files = p.fileSystem;
     log.append(log.text(L"tip.tryinstallagain"), false, false);
 
-    const std::wstring folder = packageFolder(files);
-    if (createFolderPath(files, folder) == -1) {
+    const PackageLocation location = packageLocation(files);
+    const std::wstring& folder = location.folder;
+    const PreparedFolder prepared = prepareProtectedFolder(files, location.base, folder);
+    for (const auto& reset : prepared.resetFolders) log.append(log.text(L"tip.resetfolder", reset), false, false);
+    if (!prepared.ready) {
         log.append(log.text(L"tip.createpathfail"), true, false);
         return;
     }
@@ -94,8 +107,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     const std::wstring infPath = folder + set.infName;
     const std::wstring installLine = log.text(L"tip.startinstalldriver") + L"(" + set.driverName + L")";
     log.append(installLine, false, false);
-    (void)runAndWait(p, commands::kRunDll, fillCommand(commands::kPrintUiInstall, {set.driverName, infPath}),
-                     shellexec::kShowNormal, job.mainWindow);
+    (void)runSystemProgramAndWait(p, commands::kRunDll,
+                                  fillCommand(commands::kPrintUiInstall, {set.driverName, infPath}),
+                                  shellexec::kShowNormal, job.mainWindow);
 
     if (!driverExists(p, set.driverName)) {
         log.append(log.text(L"tip.installdriverfail2"), true, false);

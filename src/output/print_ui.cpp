@@ -6,12 +6,16 @@ namespace pos {
 
 bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
                        tk::WindowHandle owner) {
+    const auto system = platform.fileSystem.systemDirectory();
+    const auto program = systemProgramPath(platform.fileSystem, L"rundll32.exe");
+    if (!system.ok() || !program.ok()) return true;
     ShellExecuteRequest request;
     request.mask = shellexec::kNoCloseProcess;
     request.ownerWindow = owner.native;
     request.verb = L"open";
-    request.file = L"rundll32.exe";
+    request.file = program.value;
     request.parameters = fillFormat(format, printerName);
+    request.directory = system.value;
     request.show = shellexec::kShowNormal;
     // The command runs on its own; its handle is closed without waiting.
     std::unique_ptr<ShellProcess> process;

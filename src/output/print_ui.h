@@ -18,8 +18,9 @@ inline constexpr std::wstring_view kPreferences = L" printui.dll, PrintUIEntry /
 inline constexpr std::wstring_view kTestPage = L" printui.dll, PrintUIEntry /k /n\"%s\" ";
 }  // namespace printui
 
-// Starts rundll32.exe with the format filled with the printer name ("open",
-// shown normally, owned by `owner`). Always true.
+// Starts rundll32.exe of the system directory, by its full path and in that
+// folder, with the format filled with the printer name ("open", shown
+// normally, owned by `owner`). Always true.
 bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
                        tk::WindowHandle owner);
 // The printer's properties dialog.

@@ -68,11 +68,35 @@ public:
     virtual Result<std::wstring> programFilesFolder() = 0;
     // Switches WOW64 redirection off for this thread until the object goes.
     [[nodiscard]] virtual std::unique_ptr<RedirectionSuspension> suspendRedirection() = 0;
+
+    // Folders that an elevated program runs tools from, which nobody without
+    // administrator rights may have prepared. None of these follows a link
+    // (reparse point): attributes() shows one with fileattr::kReparsePoint.
+    //
+    // CreateDirectoryW with a protected DACL (nothing inherited): full
+    // control for Administrators and SYSTEM, read and execute for Users;
+    // what is created inside inherits it. 183 when the path exists.
+    [[nodiscard]] virtual Win32Error createProtectedDirectory(std::wstring_view path) = 0;
+    // Whether the folder's owner and every entry of its DACL that allows
+    // writing, deleting or changing its permissions are Administrators,
+    // SYSTEM or the system's installer service. err::kStoppedOnLink for a
+    // link, 267 for a file.
+    virtual Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) = 0;
+    // Makes an existing folder's owner Administrators and its DACL that of
+    // createProtectedDirectory; its contents keep theirs. Same errors for a
+    // link or a file.
+    [[nodiscard]] virtual Win32Error protectDirectory(std::wstring_view path) = 0;
 };
 
 namespace fileattr {
 inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kNormal = 0x80;
+inline constexpr std::uint32_t kReparsePoint = 0x400;
 }  // namespace fileattr
+
+namespace err {
+// ERROR_STOPPED_ON_SYMLINK: a link where the call must not follow one.
+inline constexpr Win32Error kStoppedOnLink = 681;
+}  // namespace err
 
 }  // namespace pos

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/win32_error.h"
 
 namespace pos {
@@ -49,5 +50,15 @@ public:
     [[nodiscard]] virtual Win32Error execute(const ShellExecuteRequest& request,
                                              std::unique_ptr<ShellProcess>& process) = 0;
 };
+
+// The full path of a program of the system directory ("rundll32.exe"). A
+// program is always started by its full path: by bare name, the current
+// folder and the search path would decide which file runs, with the
+// installer's rights.
+[[nodiscard]] inline Result<std::wstring> systemProgramPath(FileSystem& files, std::wstring_view fileName) {
+    const auto system = files.systemDirectory();
+    if (!system.ok()) return Result<std::wstring>::failure(system.error);
+    return Result<std::wstring>::success(system.value + L"\\" + std::wstring(fileName));
+}
 
 }  // namespace pos

@@ -5,11 +5,15 @@
 
 #include "app/app_context.h"
 #include "app/entry.h"
+#include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/product_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
+    // Before any DLL is loaded: nothing from the exe's own or the current
+    // folder, which a user without rights may have filled.
+    pos::win32::restrictDllSearch();
     // The platform and the toolkit live until the process ends: an install
     // or test-print worker that still runs when the window closes goes on
     // using them, so no destructor may run under it.

@@ -6,6 +6,7 @@ namespace pos::test {
 namespace {
 
 constexpr wchar_t kPackage[] = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver\\";
+constexpr wchar_t kSystem[] = L"C:\\Windows\\system32";
 
 class PlugAndPlayTest : public EngineTest {
 protected:
@@ -26,14 +27,16 @@ TEST_F(PlugAndPlayTest, ThePrintUiInstallIsEnoughWhenItRegistersTheDriver) {
     const InstallResult result = run();
     EXPECT_TRUE(result.printerCreated);
     EXPECT_EQ(commandLines(), (std::vector<std::wstring>{
-                                  L"certutil.exe|-addstore \"TrustedPublisher\" \"" + std::wstring(kPackage) + L"corvalen.cer\"",
-                                  L"rundll32.exe|printui.dll, PrintUIEntry /ia /m \"RX-POS58\" /f \"" +
-                                      std::wstring(kPackage) + L"RXPOS58.inf\""}));
+                                  std::wstring(kSystem) + L"\\certutil.exe|-addstore \"TrustedPublisher\" \"" +
+                                      kPackage + L"corvalen.cer\"",
+                                  std::wstring(kSystem) + L"\\rundll32.exe|printui.dll, PrintUIEntry /ia /m \"RX-POS58\" /f \"" +
+                                      kPackage + L"RXPOS58.inf\""}));
     EXPECT_EQ(machine.shell.runs[0].show, 0);
     EXPECT_EQ(machine.shell.runs[1].show, 1);
     for (const auto& r : machine.shell.runs) {
         EXPECT_TRUE(r.waited);
         EXPECT_EQ(r.verb, L"open");
+        EXPECT_EQ(r.directory, kSystem);
     }
     EXPECT_EQ(machine.shell.certificates.size(), 1u);
     EXPECT_TRUE(machine.pnp.updates.empty());
@@ -87,7 +90,7 @@ TEST_F(PlugAndPlayTest, WindowsXpSkipsTheCertificateAndUsesTheXpTool) {
     const InstallResult result = run();
     const auto lines = commandLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(0, 12), L"rundll32.exe");
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(L'|')), std::wstring(kSystem) + L"\\rundll32.exe");
     EXPECT_EQ(lines[1].substr(0, lines[1].find(L'|')), L"C:\\Program Files\\Corvalen\\TSPLDriver\\devconXP32.exe");
     EXPECT_TRUE(result.printerCreated);  // the console tool installed it
 }
@@ -141,12 +144,25 @@ TEST_F(PlugAndPlayTest, FolderFailuresAndTheFallbackFolder) {
     EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.createpathfail")});
     EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
 
-    // No program-files folder: C:\Corvalen\TSPLDriver\.
+    // No program-files folder: C:\Corvalen\TSPLDriver\, where users may
+    // create folders first; it gets the same protection.
     machine.faults.clear();
     machine.faults.add(sim::FaultRule{L"SHGetSpecialFolderPathW", L"", 2, -1, 0});
     EXPECT_TRUE(run().printerCreated);
     EXPECT_NE(commandLines()[0].find(L"\"C:\\Corvalen\\TSPLDriver\\corvalen.cer\""), std::wstring::npos);
     EXPECT_FALSE(sim::simFolderExists(machine, L"C:\\Corvalen\\TSPLDriver"));
+    EXPECT_EQ(sim::simFolderAdminOnly(machine, L"C:\\Corvalen"), true);
+}
+
+TEST_F(PlugAndPlayTest, AFolderOthersPreparedIsResetAndTheResetLogged) {
+    // A user without administrator rights made the folder and left a DLL of
+    // their own in it.
+    sim::setSimFolderSecurity(machine, kPackage, false, false);
+    sim::addSimFile(machine, std::wstring(kPackage) + L"newdev.dll", {'M', 'Z'});
+    EXPECT_TRUE(run().printerCreated);
+    const std::wstring folder(kPackage, std::wcslen(kPackage) - 1);
+    EXPECT_TRUE(logged(fillFormat(text(L"tip.resetfolder"), folder)));
+    EXPECT_TRUE(redTexts().empty());
 }
 
 }  // namespace

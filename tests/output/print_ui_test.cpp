@@ -25,7 +25,10 @@ TEST(PrintUiTest, EachCommandStartsRundll32WithItsParameters) {
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& r = machine.shell.runs[i];
         EXPECT_EQ(r.parameters, cases[i].parameters);
-        EXPECT_EQ(r.file, L"rundll32.exe");
+        // By its full path, in the system folder: never a rundll32.exe
+        // that happens to lie in the current folder.
+        EXPECT_EQ(r.file, L"C:\\Windows\\system32\\rundll32.exe");
+        EXPECT_EQ(r.directory, L"C:\\Windows\\system32");
         EXPECT_EQ(r.verb, L"open");
         EXPECT_EQ(r.show, 1);
         EXPECT_EQ(r.ownerWindow, &ownerObject);

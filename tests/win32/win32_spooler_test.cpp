@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_service_control.h"
 #include "platform/win32/win32_spooler.h"
@@ -59,7 +60,7 @@ TEST(Win32SpoolerTest, PackageDeletionReportsAMissingFunction) {
     win32::Win32Spooler spooler;
     const Win32Error e = spooler.deletePrinterDriverPackage(L"C:\\no\\such\\package.inf", L"Windows NT x86");
     EXPECT_NE(e, 0u);
-    HMODULE winspool = ::LoadLibraryW(L"winspool.drv");
+    HMODULE winspool = win32::loadSystemLibrary(L"winspool.drv");
     ASSERT_NE(winspool, nullptr);
     if (!::GetProcAddress(winspool, "DeletePrinterDriverPackageW")) EXPECT_EQ(e, 127u);  // Wine
     ::FreeLibrary(winspool);

@@ -1,6 +1,7 @@
 // The <files> section of a scenario file: folders and files present on the
 // machine.
 //   <folder path="C:\Program Files (x86)\Corvalen"/>
+//   <folder path="C:\Corvalen" userwritable="1" link="0"/>  (permissions: see SimFileNode)
 //   <file path="C:\...\RX-POS58.pcd" text="..." size="312" readonly="1"/>
 // A file holds its text, or `size` bytes of 0x5A when it has no text.
 #include "base/text.h"
@@ -15,7 +16,10 @@ bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e) {
         const std::wstring path = item.attributeOr(L"path", L"");
         if (path.size() < 3 || path[1] != L':') return ctx.fail(L"<" + item.name + L"> needs an absolute path");
         if (item.is(L"folder")) {
-            addSimFolder(ctx.machine, path);
+            auto userWritable = ctx.flag(item, L"userwritable", false);
+            auto link = ctx.flag(item, L"link", false);
+            if (!userWritable || !link) return false;
+            setSimFolderSecurity(ctx.machine, path, !*userWritable, *link);
             continue;
         }
         if (!item.is(L"file")) return ctx.fail(L"unexpected <" + item.name + L">, expected <file> or <folder>");

@@ -164,7 +164,49 @@ Win32Error SimFileSystem::createDirectory(std::wstring_view path) {
     if (clean.empty()) return err::kPathNotFound;
     if (isDriveRoot(key) || files.find(key)) return err::kAlreadyExists;
     if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+    SimFileNode node{clean, true, false, {}};
+    // A new folder inherits its parent's permissions; users may create
+    // folders at a drive's root, and what they create there they may write.
+    const SimFileNode* parent = files.find(toLowerAscii(parentOf(clean)));
+    node.adminOnly = parent && parent->adminOnly;
+    m_.files.nodes[key] = std::move(node);
+    return err::kSuccess;
+}
+
+Win32Error SimFileSystem::createProtectedDirectory(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"CreateDirectoryW", path)) return *e;
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    if (clean.empty()) return err::kPathNotFound;
+    if (isDriveRoot(key) || files.find(key)) return err::kAlreadyExists;
+    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
     m_.files.nodes[key] = SimFileNode{clean, true, false, {}};
+    return err::kSuccess;
+}
+
+Result<bool> SimFileSystem::onlyAdministratorsCanWrite(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"GetKernelObjectSecurity", path)) return Result<bool>::failure(*e);
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const SimFileNode* node = files.find(toLowerAscii(clean));
+    if (!node) return Result<bool>::failure(err::kFileNotFound);
+    if (node->reparsePoint) return Result<bool>::failure(err::kStoppedOnLink);
+    if (!node->directory) return Result<bool>::failure(kDirectoryName);
+    return Result<bool>::success(node->adminOnly);
+}
+
+Win32Error SimFileSystem::protectDirectory(std::wstring_view path) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"SetKernelObjectSecurity", path)) return *e;
+    Files files(m_);
+    SimFileNode* node = files.find(toLowerAscii(files.redirected(path)));
+    if (!node) return err::kFileNotFound;
+    if (node->reparsePoint) return err::kStoppedOnLink;
+    if (!node->directory) return kDirectoryName;
+    node->adminOnly = true;
     return err::kSuccess;
 }
 
@@ -292,6 +334,7 @@ Result<std::uint32_t> SimFileSystem::attributes(std::wstring_view path) {
     if (!node) return R::failure(files.folderExists(toLowerAscii(parentOf(clean))) ? err::kFileNotFound : err::kPathNotFound);
     std::uint32_t a = node->directory ? fileattr::kDirectory : fileattr::kNormal;
     if (node->readOnly) a = (a == fileattr::kNormal ? 0u : a) | 0x1u;
+    if (node->reparsePoint) a |= fileattr::kReparsePoint;
     return R::success(a);
 }
 
@@ -342,6 +385,23 @@ std::optional<std::vector<std::uint8_t>> simFileContent(SimMachine& m, std::wstr
 bool simFolderExists(SimMachine& m, std::wstring_view path) {
     std::lock_guard lock(m.mutex);
     return Files(m).folderExists(keyOf(path));
+}
+
+void setSimFolderSecurity(SimMachine& m, std::wstring_view path, bool adminOnly, bool reparsePoint) {
+    std::lock_guard lock(m.mutex);
+    Files files(m);
+    files.addFolderTree(cleanPath(path));
+    SimFileNode* node = files.find(keyOf(path));
+    if (!node) return;
+    node->adminOnly = adminOnly;
+    node->reparsePoint = reparsePoint;
+}
+
+std::optional<bool> simFolderAdminOnly(SimMachine& m, std::wstring_view path) {
+    std::lock_guard lock(m.mutex);
+    const SimFileNode* node = Files(m).find(keyOf(path));
+    if (!node || !node->directory) return std::nullopt;
+    return node->adminOnly;
 }
 
 std::vector<std::wstring> simTreeBelow(SimMachine& m, std::wstring_view folder) {

@@ -31,6 +31,9 @@ public:
     Result<std::wstring> systemDirectory() override;
     Result<std::wstring> programFilesFolder() override;
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
+    Win32Error createProtectedDirectory(std::wstring_view path) override;
+    Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
+    Win32Error protectDirectory(std::wstring_view path) override;
 
 private:
     SimMachine& m_;
@@ -43,6 +46,11 @@ void addSimFile(SimMachine& m, std::wstring_view path, std::vector<std::uint8_t>
                 bool readOnly = false);  // parents too
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> simFileContent(SimMachine& m, std::wstring_view path);
 [[nodiscard]] bool simFolderExists(SimMachine& m, std::wstring_view path);
+// A folder's modelled permissions (the folder and its parents are added when
+// missing); and, for an existing folder, whether only administrators may
+// write it.
+void setSimFolderSecurity(SimMachine& m, std::wstring_view path, bool adminOnly, bool reparsePoint);
+[[nodiscard]] std::optional<bool> simFolderAdminOnly(SimMachine& m, std::wstring_view path);
 // Every file and folder below a folder, as full paths in order; folders end
 // with a backslash.
 [[nodiscard]] std::vector<std::wstring> simTreeBelow(SimMachine& m, std::wstring_view folder);

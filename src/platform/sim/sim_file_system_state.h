@@ -16,6 +16,10 @@ struct SimFileNode {
     bool directory = false;
     bool readOnly = false;
     std::vector<std::uint8_t> bytes;
+    // The folder's permissions as far as they matter here: whether only
+    // administrators may write it, and whether it is a link (junction).
+    bool adminOnly = true;
+    bool reparsePoint = false;
 };
 
 struct SimFilesState {

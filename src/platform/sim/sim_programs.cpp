@@ -22,6 +22,16 @@ bool isSystemProgram(const std::wstring& name) {
     return name == L"rundll32.exe" || name == L"certutil.exe" || name == L"cmd.exe";
 }
 
+// The system's programs are in its system directory; any other program is
+// the file at its path.
+bool programExists(SimMachine& m, const std::wstring& file, const std::wstring& name) {
+    const auto slash = file.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return isSystemProgram(name);
+    if (isSystemProgram(name) && equalsNoCase(file.substr(0, slash), m.files.windowsFolder + L"\\system32"))
+        return true;
+    return simFileContent(m, file).has_value();
+}
+
 SimProgramRule ruleFor(const SimMachine& m, SimProgramKind kind) {
     SimProgramRule rule{kind, 0, true};
     for (const auto& r : m.shell.rules)
@@ -172,10 +182,10 @@ const wchar_t* programKindName(SimProgramKind kind) {
 Win32Error runSimProgram(SimMachine& m, const ShellExecuteRequest& request, SimProgramRun& run) {
     std::lock_guard lock(m.mutex);
     const std::wstring name = baseName(request.file);
-    const bool hasFolder = request.file.find_first_of(L"\\/") != std::wstring::npos;
-    if (hasFolder ? !simFileContent(m, request.file) : !isSystemProgram(name)) return err::kFileNotFound;
+    if (!programExists(m, request.file, name)) return err::kFileNotFound;
     run.verb = request.verb;
     run.file = request.file;
+    run.directory = request.directory;
     run.parameters = request.parameters;
     run.show = request.show;
     run.ownerWindow = request.ownerWindow;

@@ -32,8 +32,9 @@ struct SimProgramRule {
 
 struct SimProgramRun {
     std::wstring verb;
-    std::wstring file;
+    std::wstring file;  // as given: a bare name or a full path
     std::wstring parameters;
+    std::wstring directory;  // the working folder; empty: none given
     int show = 1;
     void* ownerWindow = nullptr;
     SimProgramKind kind = SimProgramKind::Other;

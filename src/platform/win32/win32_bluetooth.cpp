@@ -1,10 +1,12 @@
-// bthprops.cpl through LoadLibraryW and GetProcAddress. The structures are
-// the system's own (bluetoothapis.h); the one function its header lacks,
+// bthprops.cpl loaded from the system directory, its functions looked up
+// with GetProcAddress. The structures are the system's own
+// (bluetoothapis.h); the one function its header lacks,
 // BluetoothAuthenticateDevice, gets its type here.
 #include "platform/win32/win32_bluetooth.h"
 
 #include <cwchar>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 
@@ -31,11 +33,6 @@ using FindNextDeviceFn = BOOL(WINAPI*)(HBLUETOOTH_DEVICE_FIND, BLUETOOTH_DEVICE_
 using FindDeviceCloseFn = BOOL(WINAPI*)(HBLUETOOTH_DEVICE_FIND);
 using AuthenticateDeviceFn = DWORD(WINAPI*)(HWND, HANDLE, BLUETOOTH_DEVICE_INFO*, PWSTR, ULONG);
 using SetServiceStateFn = DWORD(WINAPI*)(HANDLE, const BLUETOOTH_DEVICE_INFO*, const GUID*, DWORD);
-
-template <class Fn>
-Fn lookUp(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 
 LocalTime fromSystemTime(const SYSTEMTIME& t) {
     return LocalTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
@@ -120,7 +117,7 @@ Win32Bluetooth::~Win32Bluetooth() = default;
 
 const Win32Bluetooth::Api* Win32Bluetooth::api(Win32Error& loadError) {
     std::call_once(loaded_, [this] {
-        UniqueModule module(::LoadLibraryW(kLibrary));
+        UniqueModule module(loadSystemLibrary(kLibrary));
         if (!module) {
             loadError_ = ::GetLastError();
             if (loadError_ == 0) loadError_ = ERROR_MOD_NOT_FOUND;
@@ -128,12 +125,12 @@ const Win32Bluetooth::Api* Win32Bluetooth::api(Win32Error& loadError) {
         }
         auto api = std::make_unique<Api>();
         const HMODULE m = module.get();
-        api->findFirstRadio = lookUp<FindFirstRadioFn>(m, "BluetoothFindFirstRadio");
-        api->findRadioClose = lookUp<FindRadioCloseFn>(m, "BluetoothFindRadioClose");
-        api->findFirstDevice = lookUp<FindFirstDeviceFn>(m, "BluetoothFindFirstDevice");
-        api->findNextDevice = lookUp<FindNextDeviceFn>(m, "BluetoothFindNextDevice");
-        api->findDeviceClose = lookUp<FindDeviceCloseFn>(m, "BluetoothFindDeviceClose");
-        api->authenticateDevice = lookUp<AuthenticateDeviceFn>(m, "BluetoothAuthenticateDevice");
+        api->findFirstRadio = procAddress<FindFirstRadioFn>(m, "BluetoothFindFirstRadio");
+        api->findRadioClose = procAddress<FindRadioCloseFn>(m, "BluetoothFindRadioClose");
+        api->findFirstDevice = procAddress<FindFirstDeviceFn>(m, "BluetoothFindFirstDevice");
+        api->findNextDevice = procAddress<FindNextDeviceFn>(m, "BluetoothFindNextDevice");
+        api->findDeviceClose = procAddress<FindDeviceCloseFn>(m, "BluetoothFindDeviceClose");
+        api->authenticateDevice = procAddress<AuthenticateDeviceFn>(m, "BluetoothAuthenticateDevice");
         api->module = std::move(module);
         api_ = std::move(api);
     });
@@ -203,9 +200,9 @@ Win32Error Win32Bluetooth::authenticateDevice(BluetoothDeviceInfo& device, std::
 }
 
 std::optional<Win32Error> Win32Bluetooth::setSerialPortServiceState(const BluetoothDeviceInfo& device, bool enable) {
-    UniqueModule module(::LoadLibraryW(kLibrary));
+    UniqueModule module(loadSystemLibrary(kLibrary));
     if (!module) return std::nullopt;
-    const auto setState = lookUp<SetServiceStateFn>(module.get(), "BluetoothSetServiceState");
+    const auto setState = procAddress<SetServiceStateFn>(module.get(), "BluetoothSetServiceState");
     if (!setState) return std::nullopt;
     const BLUETOOTH_DEVICE_INFO info = toSystem(device);
     return setState(nullptr, &info, &kSerialPortService, enable ? kServiceEnable : kServiceDisable);

@@ -27,6 +27,10 @@ public:
     Result<std::wstring> programFilesFolder() override;
     // Redirection is per thread: the object must die on the thread that made it.
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
+    // In win32_folder_security.cpp.
+    Win32Error createProtectedDirectory(std::wstring_view path) override;
+    Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
+    Win32Error protectDirectory(std::wstring_view path) override;
 };
 
 }  // namespace pos::win32

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/unique_handle.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_spooler_records.h"
 
@@ -152,11 +153,10 @@ Win32Error Win32Spooler::addPrinter(const PrinterInfo2& printer) {
 }
 
 Win32Error Win32Spooler::setDefaultPrinter(std::wstring_view printerName) {
-    UniqueModule winspool(::LoadLibraryW(L"winspool.drv"));
+    UniqueModule winspool(loadSystemLibrary(L"winspool.drv"));
     if (!winspool) return lastError();
     using SetDefault = BOOL(WINAPI*)(LPCWSTR);
-    const auto setDefault = reinterpret_cast<SetDefault>(
-        reinterpret_cast<void*>(::GetProcAddress(winspool.get(), MAKEINTRESOURCEA(204))));
+    const auto setDefault = procAddress<SetDefault>(winspool.get(), MAKEINTRESOURCEA(204));
     if (!setDefault) return ERROR_PROC_NOT_FOUND;
     const std::wstring name(printerName);
     if (!setDefault(name.c_str())) return lastError();
@@ -183,11 +183,10 @@ Win32Error Win32Spooler::deletePrinterDriver(std::wstring_view environment, std:
 }
 
 Win32Error Win32Spooler::deletePrinterDriverPackage(std::wstring_view infPath, std::wstring_view environment) {
-    UniqueModule winspool(::LoadLibraryW(L"winspool.drv"));
+    UniqueModule winspool(loadSystemLibrary(L"winspool.drv"));
     if (!winspool) return ERROR_PROC_NOT_FOUND;
     using DeletePackage = HRESULT(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR);
-    const auto deletePackage = reinterpret_cast<DeletePackage>(
-        reinterpret_cast<void*>(::GetProcAddress(winspool.get(), "DeletePrinterDriverPackageW")));
+    const auto deletePackage = procAddress<DeletePackage>(winspool.get(), "DeletePrinterDriverPackageW");
     if (!deletePackage) return ERROR_PROC_NOT_FOUND;
     const std::wstring inf(infPath);
     const std::wstring env(environment);

@@ -1,3 +1,4 @@
+#include "platform/win32/system_library.h"
 #include "toolkit/win32/gdiplus_api.h"
 #include "toolkit/win32/win32_native_window.h"
 
@@ -23,7 +24,7 @@ void ensureProcessSetup() {
         ensureGdiplus();
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&icc);
-        if (!::LoadLibraryW(L"msftedit.dll")) ::LoadLibraryW(L"riched20.dll");
+        if (!pos::win32::loadSystemLibrary(L"msftedit.dll")) (void)pos::win32::loadSystemLibrary(L"riched20.dll");
     });
 }
 

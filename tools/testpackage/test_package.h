@@ -105,7 +105,10 @@ inline std::vector<std::uint8_t> packZip(const std::map<std::string, std::string
         put16(v, x >> 16);
     };
     std::uint16_t count = 0;
-    for (const auto& [name, content] : files) {
+    for (const auto& file : files) {
+        // Named references: lambdas below may not capture structured bindings.
+        const auto& name = file.first;
+        const auto& content = file.second;
         const auto* data = reinterpret_cast<const Bytef*>(content.data());
         const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(content.size())));
         std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(content.size())) + 64);

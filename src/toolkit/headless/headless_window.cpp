@@ -1,5 +1,7 @@
 #include "toolkit/headless/headless_window.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -53,21 +55,39 @@ void releaseAll(std::deque<Item>& items) {
 
 // The calling thread's queue; when the thread ends, senders still waiting
 // on it get 0 and later sends to its windows fail.
-const std::shared_ptr<ThreadQueue>& threadQueue() {
-    struct Holder {
-        std::shared_ptr<ThreadQueue> queue = std::make_shared<ThreadQueue>();
-        ~Holder() {
-            std::deque<Item> left;
-            {
-                std::lock_guard lock(queue->mutex);
-                queue->closed = true;
-                left.swap(queue->items);
-            }
-            releaseAll(left);
+//
+// The queue is ended by a thread-specific key's destructor, not by a
+// thread_local object's: with emulated TLS (mingw) the storage of thread_local
+// objects may already be freed when their destructors run at thread exit.
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> queue = std::make_shared<ThreadQueue>();
+    ~QueueHolder() {
+        std::deque<Item> left;
+        {
+            std::lock_guard lock(queue->mutex);
+            queue->closed = true;
+            left.swap(queue->items);
         }
-    };
-    thread_local Holder holder;
-    return holder.queue;
+        releaseAll(left);
+    }
+};
+
+pthread_key_t queueKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t k{};
+        (void)pthread_key_create(&k, [](void* holder) { delete static_cast<QueueHolder*>(holder); });
+        return k;
+    }();
+    return key;
+}
+
+const std::shared_ptr<ThreadQueue>& threadQueue() {
+    thread_local QueueHolder* holder = nullptr;  // trivial: safe at thread exit
+    if (!holder) {
+        holder = new QueueHolder;
+        (void)pthread_setspecific(queueKey(), holder);
+    }
+    return holder->queue;
 }
 
 // The handle table. A handle names a slot and the slot's generation, which

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/install_settings.h"
+#include "app/port_preference.h"
 #include "catalog/model_driver_set.h"
 #include "engine/install_result.h"
 #include "i18n/language_entry.h"
@@ -30,9 +31,12 @@
 namespace pos {
 
 namespace tk {
+class Control;
 class TabLayout;
 class MessageBoxes;
+struct Notification;
 }
+class WizardDialogs;
 
 // What the context needs from outside: the operating system and the
 // toolkit's text table.
@@ -94,6 +98,19 @@ public:
     void stageAndRegisterDriver(InstallResult& result);
     void installPlugAndPlay(InstallResult& result);
     void onInstallFinished(const InstallResult& result);
+
+    // The wizard's handlers (src/app/app_wizard*.cpp), run on the UI thread.
+    // resetWizard brings the wizard back to its settings page with fresh
+    // inventories. fillPortCombo rebuilds the port combo and selects the
+    // row portName names (or, with no name, the preferred kind). chooseModel
+    // makes the settings describe one model. onControlClick gets every click
+    // of the main window; popups open through `dialogs` and messages through
+    // `boxes`. onControlNotify gets the notifications the window passes on.
+    void resetWizard();
+    void fillPortCombo(PortPreference preference, std::wstring_view portName);
+    void chooseModel(int modelId);
+    void onControlClick(tk::Control& sender, WizardDialogs& dialogs, tk::MessageBoxes& boxes);
+    void onControlNotify(const tk::Notification& n);
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }

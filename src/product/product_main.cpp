@@ -1,14 +1,17 @@
 // The installer's process entry on Windows: the real platform, the Win32
-// toolkit and the entry function.
+// toolkit, the wizard's main window and the entry function.
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
-#include "toolkit/win32/plain_main_window.h"
+#include "toolkit/win32/win32_message_boxes.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "ui/main_window/wizard_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
     static pos::win32::Win32Platform platform;
     static pos::tk::Win32Toolkit toolkit;
+    static pos::tk::win32::Win32MessageBoxes boxes;
     pos::EntryServices services{platform.platform(), toolkit,
-                                [instance] { return pos::tk::makePlainMainWindow(instance); }};
+                                [] { return pos::makeWizardMainWindow(pos::AppContext::instance(), boxes); }};
     return pos::runInstaller(services, instance);
 }

@@ -1,0 +1,46 @@
+// The wizard on the real Windows platform (under Wine in the test command):
+// it comes up on the settings page with the system's own ports.
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "app/entry.h"
+#include "catalog/model_catalog.h"
+#include "platform/win32/win32_platform.h"
+#include "ports/port_inventory.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/win32/win32_toolkit.h"
+#include "ui/main_window/main_window.h"
+
+namespace pos {
+namespace {
+
+TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
+    static win32::Win32Platform platform;
+    static tk::Win32Toolkit toolkit;
+    ASSERT_TRUE(openResourceArchive(platform.platform(), toolkit));
+    ModelCatalog::instance().build();
+    AppContext context(AppServices{platform.platform(), toolkit.resources()});
+    context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+    tk::RecordingMessageBoxes boxes;
+    CMainWnd window(context, boxes);
+    ASSERT_TRUE(window.create(tk::WindowHandle{}, L"printer driver", 0x00CF0000, 0, 0, 0, 560, 400));
+
+    std::vector<PortEntry> expected;
+    ListPorts(platform.platform(), expected);
+    ASSERT_FALSE(expected.empty()) << "the system lists no usable port";
+    auto* combo = window.paintManager().find<tk::Combo>(L"cbox_port_list");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_EQ(combo->itemAt(i)->text().substr(0, expected[static_cast<std::size_t>(i)].name.size()),
+                  expected[static_cast<std::size_t>(i)].name);
+    EXPECT_GE(combo->curSel(), 0);
+    EXPECT_EQ(context.settings.portName, expected[static_cast<std::size_t>(combo->curSel())].name);
+    EXPECT_NE(context.pageSwitch, nullptr);
+    EXPECT_EQ(context.pageSwitch->currentIndex(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+}  // namespace
+}  // namespace pos

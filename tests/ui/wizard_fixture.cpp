@@ -37,9 +37,10 @@ int ScriptedDialogs::chooseUsbPrinter(UsbPrinterRecord& printer) {
     return onChooseUsb ? onChooseUsb(printer) : 0;
 }
 
-std::map<std::string, std::string> wizardArchiveFiles() {
+std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage) {
     namespace fs = std::filesystem;
-    std::map<std::string, std::string> files = testpackage::driverPackageFiles();
+    std::map<std::string, std::string> files;
+    if (withDriverPackage) files = testpackage::driverPackageFiles();
     const fs::path root(POS_SKIN_DIR);
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;

@@ -38,8 +38,8 @@ public:
     std::vector<std::wstring> opened;  // which popups opened, in order
 };
 
-// Archive path -> content: every file under skin/ and the generated driver package.
-std::map<std::string, std::string> wizardArchiveFiles();
+// Archive path -> content: every file under skin/, and the generated driver package.
+std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage = true);
 
 class WizardTest : public ::testing::Test {
 protected:

@@ -17,6 +17,11 @@ protected:
         return nullptr;
     }
     bool finishedRowShown() { return ui().find(L"hor_btn_h1")->isVisible(); }
+    // The finished row's own "btn_setup_cancel" (Close); the window's name
+    // table finds the running row's.
+    tk::Control* closeButton() {
+        return window->paintManager().findSubControlByName(ui().find(L"hor_btn_h1"), L"btn_setup_cancel");
+    }
     bool runningRowShown() { return ui().find(L"hor_btn_h2")->isVisible(); }
 };
 
@@ -51,16 +56,19 @@ TEST_F(InstallTest, InstallRemovesTheOldQueuesAndEndsOnTheFinishedRowWithThePrin
     EXPECT_TRUE(u.visible(L"btn_setup_testpage"));
 
     // The printer buttons open the system's dialogs for the new printer.
+    const std::size_t before = machine.shell.runs.size();
     ASSERT_TRUE(u.click(L"btn_setup_properties"));
     ASSERT_TRUE(u.click(L"btn_setup_testpage"));
-    ASSERT_EQ(machine.shell.runs.size(), 2u);
+    ASSERT_EQ(machine.shell.runs.size(), before + 2);
+    const auto& properties = machine.shell.runs[before];
+    const auto& testPage = machine.shell.runs[before + 1];
     const std::wstring quoted = L"/n\"" + context.settings.printerName + L"\"";
-    EXPECT_NE(machine.shell.runs[0].parameters.find(L"/p " + quoted), std::wstring::npos);
-    EXPECT_NE(machine.shell.runs[1].parameters.find(L"/k " + quoted), std::wstring::npos);
-    EXPECT_EQ(machine.shell.runs[0].ownerWindow, window->handle().native);
+    EXPECT_NE(properties.parameters.find(L"/p " + quoted), std::wstring::npos) << wideToUtf8(properties.parameters);
+    EXPECT_NE(testPage.parameters.find(L"/k " + quoted), std::wstring::npos) << wideToUtf8(testPage.parameters);
+    EXPECT_EQ(properties.ownerWindow, window->handle().native);
 
     // Close ends the program with 0.
-    ASSERT_TRUE(u.click(L"btn_setup_cancel"));
+    ASSERT_TRUE(u.click(closeButton()));
     u.pump();
     EXPECT_FALSE(window->isAlive());
     EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
@@ -80,8 +88,9 @@ TEST_F(InstallTest, FailedInstallLeavesOnlyClose) {
     EXPECT_FALSE(runningRowShown());
     EXPECT_FALSE(u.visible(L"btn_setup_properties"));
     EXPECT_FALSE(u.visible(L"btn_setup_testpage"));
-    EXPECT_TRUE(u.visible(L"btn_setup_cancel"));
-    EXPECT_EQ(u.text(L"btn_setup_cancel"), text(L"main.btn.close"));
+    ASSERT_NE(closeButton(), nullptr);
+    EXPECT_TRUE(closeButton()->isVisibleInTree());
+    EXPECT_EQ(closeButton()->displayText(), text(L"main.btn.close"));
     EXPECT_FALSE(u.runs(L"wordedit_installInfo").empty());
 }
 

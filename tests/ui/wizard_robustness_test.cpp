@@ -15,7 +15,7 @@ namespace {
 using RobustnessTest = WizardTest;
 
 TEST_F(RobustnessTest, WindowWithoutItsLayoutSaysSoAndCloses) {
-    auto files = wizardArchiveFiles();
+    auto files = wizardArchiveFiles(false);
     files.erase("main.xml");
     useArchive(files);
     loadScenario("usb-shop-counter.xml");
@@ -45,7 +45,7 @@ TEST_F(RobustnessTest, DamagedPartsOfTheArchiveStillGiveAUsableWizard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto files = wizardArchiveFiles();
+        auto files = wizardArchiveFiles(false);
         c.damage(files);
         useArchive(files);
         tk::CPaintManagerUI::resetSharedDefinitions();

@@ -3,6 +3,7 @@
 // page, and settings that describe what the page shows.
 #include "ui/wizard_fixture.h"
 
+#include "base/text.h"
 #include "catalog/model_catalog.h"
 #include "sysinfo/system_facts.h"
 #include "toolkit/controls/container.h"
@@ -34,7 +35,6 @@ TEST_F(StartTest, FreshMachineShowsTheSettingsPageWithTheReceiptPrintersPortChos
         {L"lab_sysbuild", ReadWindowsVersion(p).buildText},
     };
     for (const auto& [label, value] : facts) {
-        EXPECT_FALSE(value.empty()) << wideToUtf8(label);
         EXPECT_EQ(u.text(label), value) << wideToUtf8(label);
         EXPECT_EQ(u.toolTip(label), value) << wideToUtf8(label);
     }

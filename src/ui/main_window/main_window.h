@@ -16,11 +16,6 @@
 
 namespace pos {
 
-namespace tk {
-class Label;
-class GifAnim;
-class RichEdit;
-}  // namespace tk
 
 // The notification pump of the controls whose layout routes them through
 // the virtual window "mainpage" (the window buttons); it adds nothing.

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Draws the skin's pictures (banner, shadow, caption buttons, check boxes,
+# busy animation) into skin/ at 100 % and 200 %.
+#   scripts/skinart.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset host >/dev/null
+cmake --build --preset host --target skinart
+build/host/tools/skinart/skinart skin

@@ -9,8 +9,12 @@ CMsgWnd::CMsgWnd(PopupContext context, std::wstring_view title, std::wstring_vie
     : PopupWindow(context, /*endsProgramOnSysClose=*/false), title_(title), text_(text) {}
 
 void CMsgWnd::initWindow() {
-    // The layout's title is one fixed language; the window speaks the user's.
-    setControlText(L"MessageTitle", title_.empty() ? text(L"msg.title") : title_);
+    // Without a title of its own the window is captioned like every message
+    // box of the program, in the user's language.
+    if (tk::Control* title = paintManager().findControl(L"MessageTitle")) {
+        title->setResourceText(title_.empty());
+        title->setText(title_.empty() ? std::wstring(L"tip.dlgtitle") : title_);
+    }
     if (!text_.empty()) setControlText(L"MessageText", text_);
 }
 
@@ -20,9 +24,13 @@ void CMsgWnd::onClick(tk::Notification& n) {
     else PopupWindow::onClick(n);
 }
 
+bool CMsgWnd::createWindow(tk::WindowHandle owner) {
+    return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsClipChildren, tk::wm::kWsExToolWindow);
+}
+
 int ShowMessageWindow(PopupContext context, tk::WindowHandle owner, std::wstring_view title, std::wstring_view text) {
     CMsgWnd window(context, title, text);
-    return window.run(owner, L"", tk::wm::kWsPopup | tk::wm::kWsClipChildren, tk::wm::kWsExToolWindow);
+    return window.open(owner);
 }
 
 }  // namespace pos

@@ -15,6 +15,7 @@ public:
 
     [[nodiscard]] std::wstring getWindowClassName() const override { return L"MsgWnd"; }
     [[nodiscard]] std::wstring getSkinFile() override { return L"XML_MSG"; }
+    bool createWindow(tk::WindowHandle owner) override;
     void initWindow() override;
     void onClick(tk::Notification& n) override;
 
@@ -24,8 +25,8 @@ private:
 };
 
 // Opens the message window over the owner and returns its close code. An
-// empty title shows the language's own "msg.title"; an empty text leaves
-// the layout's.
+// empty title shows "tip.dlgtitle" in the user's language; an empty text
+// leaves the layout's.
 int ShowMessageWindow(PopupContext context, tk::WindowHandle owner, std::wstring_view title, std::wstring_view text);
 
 }  // namespace pos

@@ -39,8 +39,8 @@ CPopAddNet::CPopAddNet(PopupContext context, std::wstring& portName)
 
 CPopAddNet::~CPopAddNet() = default;
 
-int CPopAddNet::open(tk::WindowHandle owner) {
-    return run(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
+bool CPopAddNet::createWindow(tk::WindowHandle owner) {
+    return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }
 
 void CPopAddNet::initWindow() {

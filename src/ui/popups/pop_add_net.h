@@ -27,8 +27,7 @@ public:
     void initWindow() override;
     void onClick(tk::Notification& n) override;
 
-    // Opens the popup over the owner; the close code.
-    int open(tk::WindowHandle owner);
+    bool createWindow(tk::WindowHandle owner) override;
 
     // The state the connection test shares with its worker.
     [[nodiscard]] std::shared_ptr<ConnectionTestPopup> connectionTest() const { return test_; }

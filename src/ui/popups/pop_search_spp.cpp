@@ -37,8 +37,8 @@ CPopSearchSPP::CPopSearchSPP(PopupContext context, BluetoothDiscovery& discovery
 // A search that ends after the popup is gone reports to nobody.
 CPopSearchSPP::~CPopSearchSPP() { discovery_.searchRunning = false; }
 
-int CPopSearchSPP::open(tk::WindowHandle owner) {
-    return run(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
+bool CPopSearchSPP::createWindow(tk::WindowHandle owner) {
+    return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }
 
 void CPopSearchSPP::notify(tk::Notification& n) {

@@ -27,8 +27,7 @@ public:
     std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                       bool& handled) override;
 
-    // Opens the popup over the owner; the close code.
-    int open(tk::WindowHandle owner);
+    bool createWindow(tk::WindowHandle owner) override;
     [[nodiscard]] int selection() const noexcept { return selection_; }
 
 private:

@@ -46,15 +46,18 @@ CPopShowInfo::CPopShowInfo(PopupContext context, std::wstring pin, const Bluetoo
 
 CPopShowInfo::~CPopShowInfo() { job_->closing = true; }
 
-int CPopShowInfo::open(tk::WindowHandle owner) {
+bool CPopShowInfo::createWindow(tk::WindowHandle owner) {
     using namespace tk::wm;
-    return run(owner, text(L"addblue.pairtitle"),
+    return createCentred(owner, text(L"addblue.pairtitle"),
                kWsPopup | kWsVisible | kWsClipSiblings | kWsClipChildren | kWsCaption | kWsSysMenu, 0);
 }
 
 void CPopShowInfo::initWindow() {
     // The layout's title is the about box's; this window shows the pairing.
-    setControlText(L"title", text(L"addblue.pairtitle"));
+    if (tk::Control* title = paintManager().findControl(L"title_lb")) {
+        title->setResourceText(true);
+        title->setText(L"addblue.pairtitle");
+    }
     if (started_) return;
     started_ = true;
     job_->progress = std::make_shared<WindowPairingProgress>(handle());

@@ -31,8 +31,7 @@ public:
                                       bool& handled) override;
     bool responseDefaultKeyEvent(unsigned key) override;
 
-    // Opens the popup over the owner; the close code.
-    int open(tk::WindowHandle owner);
+    bool createWindow(tk::WindowHandle owner) override;
     // The serial port the worker found ("COM5"); empty when none.
     [[nodiscard]] const std::wstring& serialPort() const noexcept { return port_; }
     // The job the worker shares (tests watch it end).

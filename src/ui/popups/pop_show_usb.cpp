@@ -38,8 +38,8 @@ bool isSupportedUsbPrinter(const UsbPrinterRecord& r) noexcept {
 CPopShowUSB::CPopShowUSB(PopupContext context, UsbPrinterRecord& printer)
     : PopupWindow(context, /*endsProgramOnSysClose=*/true), result_(printer) {}
 
-int CPopShowUSB::open(tk::WindowHandle owner) {
-    return run(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
+bool CPopShowUSB::createWindow(tk::WindowHandle owner) {
+    return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }
 
 void CPopShowUSB::initWindow() {

@@ -27,8 +27,7 @@ public:
     std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                  bool& handled) override;
 
-    // Opens the popup over the owner; the close code.
-    int open(tk::WindowHandle owner);
+    bool createWindow(tk::WindowHandle owner) override;
 
     // Set by the opener: the next empty fill shows no message.
     bool firstFill = true;

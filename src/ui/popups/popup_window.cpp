@@ -8,10 +8,13 @@ namespace pos {
 PopupWindow::PopupWindow(PopupContext context, bool endsProgramOnSysClose)
     : tk::WindowImplBase(context.app.resources()), context_(context), endsProgramOnSysClose_(endsProgramOnSysClose) {}
 
-int PopupWindow::run(tk::WindowHandle owner, std::wstring_view name, std::uint32_t style, std::uint32_t exStyle) {
-    if (!create(owner, name, style, exStyle)) return -1;
+int PopupWindow::open(tk::WindowHandle owner) { return createWindow(owner) ? showModal() : -1; }
+
+bool PopupWindow::createCentred(tk::WindowHandle owner, std::wstring_view name, std::uint32_t style,
+                                std::uint32_t exStyle) {
+    if (!create(owner, name, style, exStyle)) return false;
     centerWindow();
-    return showModal();
+    return true;
 }
 
 std::intptr_t PopupWindow::onSysCommand(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,

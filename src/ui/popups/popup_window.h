@@ -29,14 +29,19 @@ public:
     // instead of closing the popup.
     PopupWindow(PopupContext context, bool endsProgramOnSysClose);
 
-    // Creates the window over its owner, centres it and runs it modally:
-    // the close code, or -1 when no window could be made.
-    int run(tk::WindowHandle owner, std::wstring_view name, std::uint32_t style, std::uint32_t exStyle);
+    // Creates the popup's window over its owner (with the popup's own class
+    // name, styles and extended styles) and centres it; false when no window
+    // could be made.
+    virtual bool createWindow(tk::WindowHandle owner) = 0;
+    // Creates the window and runs it modally: the close code, or -1 when no
+    // window could be made.
+    int open(tk::WindowHandle owner);
 
     std::intptr_t onSysCommand(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                bool& handled) override;
 
 protected:
+    bool createCentred(tk::WindowHandle owner, std::wstring_view name, std::uint32_t style, std::uint32_t exStyle);
     // An information box with the text of an id and the "tip.dlgtitle" caption.
     int showTip(std::wstring_view textId);
     // A plain OK box with the caption of "mainTitle".

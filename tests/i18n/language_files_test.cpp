@@ -48,11 +48,11 @@ std::wstring loadFile(tk::ResourceManager& r, const std::string& file) {
 
 TEST(LanguageFilesTest, EachFileCarriesEveryIdOfTheInventory) {
     const IdInventory inv = readInventory();
-    ASSERT_EQ(inv.all.size(), 211u);
+    ASSERT_EQ(inv.all.size(), 221u);
     const auto en = idsOf("lan_en.xml");
     const auto cn = idsOf("lan_cn.xml");
     const std::set<std::wstring> enIds(en.begin(), en.end()), cnIds(cn.begin(), cn.end());
-    EXPECT_EQ(enIds.size(), 208u);
+    EXPECT_EQ(enIds.size(), 218u);
     EXPECT_EQ(cnIds, inv.all);
     for (const auto& id : inv.all) EXPECT_EQ(enIds.count(id), inv.chineseOnly.count(id) ? 0u : 1u) << wideToUtf8(id);
 }

@@ -4,6 +4,8 @@
 #include "ui/wizard_fixture.h"
 
 #include "base/text.h"
+#include "app/ui_text_message.h"
+#include "app/window_messages.h"
 #include "catalog/model_catalog.h"
 #include "sysinfo/system_facts.h"
 #include "toolkit/controls/container.h"
@@ -110,6 +112,29 @@ TEST_F(StartTest, ModelListShowsTheCatalogGroupAndTheSettingsNameItsSelectedRow)
     ASSERT_TRUE(u.click(bar->itemAt(0)));
     EXPECT_EQ(list->curSel(), list->rowCount() - 1);
     EXPECT_EQ(context.settings.modelId, last);
+}
+
+TEST_F(StartTest, MessagesForControlsTheLayoutLacksChangeNothing) {
+    loadScenario("install-fresh-x64.xml");
+    ASSERT_TRUE(openWizard());
+    auto u = ui();
+    ASSERT_FALSE(u.exists(L"ani_gif_delete"));
+    ASSERT_FALSE(u.exists(L"btn_setup_next"));
+    UiTextMessage record{L"Next", 0, 0, 0};
+    window->sendMessage(msg::kRemovalAnimation, 1);
+    window->sendMessage(msg::kNextButton, 1, reinterpret_cast<std::intptr_t>(&record));
+    window->sendMessage(msg::kNextButton, 0, 0);
+    window->sendMessage(msg::kPreviousButton, 1, 0);
+    window->sendMessage(msg::kInstallLog, 0, 0);
+    EXPECT_TRUE(u.visible(L"tab_panel_install_portList"));
+    EXPECT_TRUE(u.runs(L"wordedit_installInfo").empty());
+    // The printer buttons follow 758 together.
+    window->sendMessage(msg::kPrinterButtons, 1);
+    EXPECT_TRUE(u.find(L"btn_setup_properties")->isVisible());
+    EXPECT_TRUE(u.find(L"btn_setup_testpage")->isVisible());
+    window->sendMessage(msg::kPrinterButtons, 0);
+    EXPECT_FALSE(u.find(L"btn_setup_properties")->isVisible());
+    EXPECT_FALSE(u.find(L"btn_setup_testpage")->isVisible());
 }
 
 TEST_F(StartTest, ChineseMachineStartsInChinese) {

@@ -6,6 +6,7 @@
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
+#include "toolkit/headless/recording_message_boxes.h"
 
 namespace pos {
 namespace {
@@ -21,12 +22,14 @@ public:
     void setInstance(void*) override { journal_.calls.push_back("setInstance"); }
     void setResourceKind(tk::ResourceKind) override { journal_.calls.push_back("setResourceKind"); }
     tk::ResourceManager& resources() override { return resources_; }
+    tk::MessageBoxes& messageBoxes() override { return boxes_; }
     void runMessageLoop() override { journal_.calls.push_back("messageLoop"); }
     void shutdown() override { journal_.calls.push_back("shutdown"); }
 
 private:
     Journal& journal_;
     tk::ResourceManager resources_;
+    tk::RecordingMessageBoxes boxes_;
 };
 
 class RecordingWindow final : public MainWindowHost {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 #include "app/app_context.h"
 #include "base/text.h"
@@ -12,41 +10,10 @@
 #include "output/loopback_peer.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
-#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/headless/held_message_boxes.h"
 
 namespace pos {
 namespace {
-
-// Message boxes that stay open until the test closes them.
-class HeldMessageBoxes final : public tk::MessageBoxes {
-public:
-    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
-        std::unique_lock lock(mutex_);
-        texts_.push_back(text);
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return released_; });
-        return 1;
-    }
-    bool waitForBoxes(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return texts_.size() >= count; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-    std::vector<std::wstring> texts() {
-        std::lock_guard lock(mutex_);
-        return texts_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::wstring> texts_;
-    bool released_ = false;
-};
 
 class ConnectionTestTest : public ::testing::Test {
 protected:
@@ -114,7 +81,7 @@ TEST_F(ConnectionTestTest, PortTextIsReadLikeWtoiAndCutToSixteenBits) {
 
 TEST_F(ConnectionTestTest, PressWhileTheResultBoxIsOpenStartsNothing) {
     test::LoopbackPeer printer(sockets());
-    HeldMessageBoxes held;
+    tk::HeldMessageBoxes held;
     popup.address = L"127.0.0.1";
     const std::wstring port = decimal(printer.port());
 

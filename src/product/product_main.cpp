@@ -3,15 +3,14 @@
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
-#include "toolkit/win32/win32_message_boxes.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/wizard_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
     static pos::win32::Win32Platform platform;
     static pos::tk::Win32Toolkit toolkit;
-    static pos::tk::win32::Win32MessageBoxes boxes;
-    pos::EntryServices services{platform.platform(), toolkit,
-                                [] { return pos::makeWizardMainWindow(pos::AppContext::instance(), boxes); }};
+    pos::EntryServices services{platform.platform(), toolkit, [] {
+        return pos::makeWizardMainWindow(pos::AppContext::instance(), toolkit.messageBoxes());
+    }};
     return pos::runInstaller(services, instance);
 }

@@ -1,26 +1,39 @@
-// A USB printer plugged in while the wizard is open.
+// USB printers plugged in while the wizard is open: the simulated machine's
+// hot plug reaches the window through its device-interface registration.
 #include "ui/wizard_fixture.h"
 
 #include <algorithm>
 
 #include "base/text.h"
+#include "toolkit/headless/headless_devices.h"
+#include "toolkit/window/device_notifications.h"
 
 namespace pos::test {
 namespace {
 
-constexpr std::uint32_t kArrival = 0x8000;
-constexpr std::uint32_t kRemoval = 0x8004;
-constexpr wchar_t kReceiptPath[] = L"\\\\?\\USB#VID_0485&PID_0055#R80A1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-constexpr wchar_t kOtherPath[] = L"\\\\?\\USB#VID_0485&PID_0056#R58B2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+constexpr char kReceiptPrinter[] =
+    R"(<printer vid="0485" pid="0055" product="POS-80 Second" serial="R80B7" child="USB004"/>)";
+constexpr char kLabelPrinter[] = R"(<printer vid="0483" pid="5720" product="Label" serial="L9" child="USB004"/>)";
 
 class ArrivalTest : public WizardTest {
 protected:
     void SetUp() override {
         loadScenario("usb-shop-counter.xml");
+        machine.setUsbListener([](bool arrived, const std::wstring& path) {
+            tk::headless::deliverDeviceInterfaceChange(
+                arrived ? tk::dbt::kDeviceArrival : tk::dbt::kDeviceRemoveComplete, tk::kUsbDeviceInterface, path);
+        });
         ASSERT_TRUE(openWizard());
-        // The user moved to another port, and a new port appeared since.
+        // The user moved to another port before the printer arrives.
         ASSERT_TRUE(ui().pickRow(L"cbox_port_list", 0));
-        machine.spoolerPorts.ports.push_back(PortInfo2{L"COM7:", L"Local Port", L"Local Port"});
+    }
+    std::wstring plug(const char* deviceXml) {
+        const auto& devices = machine.devices;
+        const std::wstring rootHub = devices.hubs[static_cast<std::size_t>(devices.controllers[0].rootHub)].name;
+        std::wstring error;
+        const auto path = machine.plugUsbDevice(rootHub, 4, deviceXml, &error);
+        EXPECT_TRUE(path.has_value()) << wideToUtf8(error);
+        return path.value_or(L"");
     }
     bool comboHas(const std::wstring& row) {
         const auto rows = comboRows();
@@ -30,32 +43,36 @@ protected:
 
 TEST_F(ArrivalTest, ReceiptPrinterArrivalOffersToRefreshThePortList) {
     dialogs.messageAnswer = 0;
-    window->onDeviceChange(kArrival, kReceiptPath);
+    const std::wstring path = plug(kReceiptPrinter);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].first, text(L"tip.usbprinterconnected"));
     EXPECT_EQ(dialogs.messages[0].second, text(L"tip.refreshportlist"));
-    EXPECT_FALSE(comboHas(L"COM7:"));
+    EXPECT_FALSE(comboHas(L"USB004 - POS-80 Second"));
     EXPECT_EQ(context.settings.portName, L"LPT1:");
 
+    // Unplugging asks nothing; plugging again and confirming refreshes the
+    // list, with the receipt printer's port chosen again.
+    ASSERT_TRUE(machine.unplugUsbDevice(path));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     dialogs.messageAnswer = 1;
-    window->onDeviceChange(kArrival, kReceiptPath);
-    EXPECT_TRUE(comboHas(L"COM7:"));
+    plug(kReceiptPrinter);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(comboHas(L"USB004 - POS-80 Second"));
     EXPECT_EQ(context.settings.portName, L"USB001");
 }
 
-TEST_F(ArrivalTest, OtherDevicesAndRemovalsAskNothing) {
+TEST_F(ArrivalTest, OtherDevicesAskNothing) {
     dialogs.messageAnswer = 1;
-    window->onDeviceChange(kArrival, kOtherPath);
-    window->onDeviceChange(kRemoval, kReceiptPath);
-    window->onDeviceChange(kArrival, L"\\\\?\\HID#no_ids_here");
+    plug(kLabelPrinter);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(comboHas(L"COM7:"));
+    EXPECT_FALSE(comboHas(L"USB004 - Label"));
+    EXPECT_EQ(context.settings.portName, L"LPT1:");
 }
 
 TEST_F(ArrivalTest, ArrivalDuringTheInstallLeavesTheRunningJobsPortAlone) {
     dialogs.messageAnswer = 1;
     ASSERT_TRUE(ui().click(L"btn_start_install"));
-    window->onDeviceChange(kArrival, kReceiptPath);
+    plug(kReceiptPrinter);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(context.settings.portName, L"LPT1:");
     ASSERT_TRUE(waitForInstall());

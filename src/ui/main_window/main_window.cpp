@@ -101,6 +101,7 @@ void CMainWnd::initWindow() {
     buildModelGroupBar();
     fillModelList(kStartGroup);
     startSpoolerWatch();
+    usbNotifications_ = tk::registerDeviceInterfaceNotifications(handle(), tk::kUsbDeviceInterface);
     // The text table may have changed since the layout was built.
     if (paintManager().root()) paintManager().root()->needUpdate();
 }

@@ -12,6 +12,7 @@
 #include "app/wizard_dialogs.h"
 #include "spooler/spooler_service.h"
 #include "toolkit/message_box.h"
+#include "toolkit/window/device_notifications.h"
 #include "toolkit/window/window_impl_base.h"
 
 namespace pos {
@@ -38,6 +39,9 @@ public:
     void notify(tk::Notification& n) override;
     std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                       bool& handled) override;
+    // Device changes, then the base's handling.
+    std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                 bool& handled) override;
 
     // Rebuilds the model list for one group and makes the settings describe
     // the row it selects.
@@ -62,6 +66,7 @@ private:
     CMainPage page_;
     std::unique_ptr<Controls> c_;
     std::unique_ptr<SpoolerStatusWatch> spoolerWatch_;
+    std::unique_ptr<tk::DeviceNotifications> usbNotifications_;
 };
 
 }  // namespace pos

@@ -12,7 +12,6 @@
 #include "app/window_messages.h"
 #include "platform/win32/win32_platform.h"
 #include "toolkit/controls/container.h"
-#include "toolkit/win32/win32_message_boxes.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window.h"
@@ -87,9 +86,8 @@ private:
 int wmain(int argc, wchar_t** argv) {
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
-    static tk::win32::Win32MessageBoxes boxes;
     const Options options = parse(argc, argv);
     EntryServices services{platform.platform(), toolkit,
-                           [&options] { return std::make_unique<ShotWindow>(options, boxes); }};
+                           [&options] { return std::make_unique<ShotWindow>(options, toolkit.messageBoxes()); }};
     return runInstaller(services, nullptr);
 }

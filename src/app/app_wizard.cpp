@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/ui_text_message.h"
 #include "app/window_messages.h"
+#include "app/wizard_ui.h"
 #include "base/text.h"
 #include "spooler/inventory.h"
 #include "toolkit/controls/combo.h"
@@ -12,18 +13,18 @@
 
 namespace pos {
 
-void AppContext::resetWizard() {
+void AppContext::resetWizard(const WizardUi& ui) {
     UiTextMessage empty;
     const auto record = reinterpret_cast<std::intptr_t>(&empty);
     tk::sendMessage(mainWindow, msg::kPreviousButton, 0, record);
     tk::sendMessage(mainWindow, msg::kNextButton, 1, record);
     listInstalledPrinters(platform(), installedPrinters);
-    if (pageSwitch) pageSwitch->selectItem(0);
+    pageSwitch.selectItem(0);
     tk::sendMessage(mainWindow, msg::kFinishedRow, 0, 0);
     tk::sendMessage(mainWindow, msg::kPrinterButtons, 0, 0);
     tk::sendMessage(mainWindow, msg::kRunningRow, 1, 0);
     tk::sendMessage(mainWindow, msg::kPreviousButton, 1, record);
-    fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
+    fillPortCombo(ui, PortPreference::UsbReceiptPrinter, L"");
 }
 
 void AppContext::chooseModel(int modelId) {

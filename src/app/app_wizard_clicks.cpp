@@ -2,9 +2,9 @@
 // popups, the test prints, the install start and the printer buttons after
 // the install.
 #include "app/app_context.h"
-#include "app/system_error_text.h"
+#include "platform/error_text.h"
 #include "app/wizard_controls.h"
-#include "app/wizard_dialogs.h"
+#include "app/wizard_ui.h"
 #include "base/text.h"
 #include "output/print_ui.h"
 #include "ports/network_ports.h"
@@ -25,12 +25,14 @@ int flagAfterClick(const tk::Control& sender) {
 
 }  // namespace
 
-void AppContext::onControlClick(tk::Control& sender, WizardDialogs& dialogs, tk::MessageBoxes& boxes) {
+void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
+    WizardDialogs& dialogs = ui.dialogs;
+    tk::MessageBoxes& boxes = ui.boxes;
     const auto is = [&sender](std::wstring_view name) { return equalsNoCase(sender.name(), name); };
     const auto inform = [&](const std::wstring& message) {
         boxes.show(mainWindow, message, text(L"tip.dlgtitle"), tk::mb::kIconInformation);
     };
-    auto* combo = findInPage<tk::Combo>(pageSwitch, L"cbox_port_list");
+    auto* combo = findInPage<tk::Combo>(ui.pages, L"cbox_port_list");
     const int selected = combo ? combo->curSel() : -1;
     const bool portValid = selected >= 0 && static_cast<std::size_t>(selected) < ports.size();
 
@@ -44,7 +46,7 @@ void AppContext::onControlClick(tk::Control& sender, WizardDialogs& dialogs, tk:
         if (port.kind == PortKind::Network || port.kind == PortKind::Parallel || port.kind == PortKind::Serial) {
             const Win32Error result = ConfigurePort(platform(), mainWindow.native, port.name);
             if (result != 0 && result != kCancelledByUser)
-                inform(text(L"tip.openconfigurefail") + L"\n" + systemErrorText(platform(), languageId, result));
+                inform(text(L"tip.openconfigurefail") + L"\n" + systemErrorText(platform().errors, languageId, result));
         } else {
             inform(text(L"tip.currentportnotneedconfigure"));
         }
@@ -52,7 +54,7 @@ void AppContext::onControlClick(tk::Control& sender, WizardDialogs& dialogs, tk:
         std::wstring created;
         if (dialogs.addNetworkPort(created) == 1) {
             settings.portName = created;
-            fillPortCombo(PortPreference::Network, created);
+            fillPortCombo(ui, PortPreference::Network, created);
         }
     } else if (is(L"btn_addport_blue")) {
         // The system is asked twice; no radio on either answer means no adapter.
@@ -63,13 +65,13 @@ void AppContext::onControlClick(tk::Control& sender, WizardDialogs& dialogs, tk:
         std::wstring paired;
         if (dialogs.pairBluetoothPrinter(paired) == 1) {
             settings.portName = paired;
-            fillPortCombo(PortPreference::Serial, paired);
+            fillPortCombo(ui, PortPreference::Serial, paired);
         }
     } else if (is(L"btn_checked_usbport")) {
         UsbPrinterRecord printer;
         if (dialogs.chooseUsbPrinter(printer) == 1) {
             settings.portName = printer.portName;
-            fillPortCombo(PortPreference::UsbReceiptPrinter, printer.portName);
+            fillPortCombo(ui, PortPreference::UsbReceiptPrinter, printer.portName);
         }
     } else if (is(L"btn_print_self") || is(L"btn_print_test")) {
         // Without a port row there is nowhere to print: say so.

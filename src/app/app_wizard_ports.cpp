@@ -6,6 +6,7 @@
 #include "app/ui_text_message.h"
 #include "app/window_messages.h"
 #include "app/wizard_controls.h"
+#include "app/wizard_ui.h"
 #include "ports/port_inventory.h"
 #include "spooler/inventory.h"
 #include "spooler/spooler_service.h"
@@ -67,18 +68,18 @@ std::wstring portRowText(const PortEntry& port) {
     return port.name;
 }
 
-void AppContext::fillPortCombo(PortPreference preference, std::wstring_view portName) {
+void AppContext::fillPortCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName) {
     // A stopped spooler lists no ports; starting a running one does nothing.
     (void)startSpooler(platform());
     UiTextMessage hideNext;
     tk::sendMessage(mainWindow, msg::kNextButton, 0, reinterpret_cast<std::intptr_t>(&hideNext));
     listInstalledDrivers(platform(), installedDrivers);
 
-    auto* combo = findInPage<tk::Combo>(pageSwitch, L"cbox_port_list");
-    auto* deleteOld = findInPage<tk::Option>(pageSwitch, L"option_delete_olddriver");
-    auto* system32 = findInPage<tk::Option>(pageSwitch, L"radio_system_32");
-    auto* system64 = findInPage<tk::Option>(pageSwitch, L"radio_system_64");
-    auto* makeDefault = findInPage<tk::Option>(pageSwitch, L"option_defaultprinter");
+    auto* combo = findInPage<tk::Combo>(ui.pages, L"cbox_port_list");
+    auto* deleteOld = findInPage<tk::Option>(ui.pages, L"option_delete_olddriver");
+    auto* system32 = findInPage<tk::Option>(ui.pages, L"radio_system_32");
+    auto* system64 = findInPage<tk::Option>(ui.pages, L"radio_system_64");
+    auto* makeDefault = findInPage<tk::Option>(ui.pages, L"option_defaultprinter");
     if (!combo) return;
 
     combo->removeAll();

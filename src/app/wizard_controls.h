@@ -4,15 +4,15 @@
 
 #include <string_view>
 
-#include "toolkit/controls/container.h"
+#include "toolkit/controls/control.h"
 #include "toolkit/window/paint_manager.h"
 
 namespace pos {
 
 template <class T>
-[[nodiscard]] T* findInPage(tk::TabLayout* page, std::wstring_view name) {
-    if (!page || !page->manager()) return nullptr;
-    return dynamic_cast<T*>(page->manager()->findSubControlByName(page, name));
+[[nodiscard]] T* findInPage(tk::Control* pages, std::wstring_view name) {
+    if (!pages || !pages->manager()) return nullptr;
+    return dynamic_cast<T*>(pages->manager()->findSubControlByName(pages, name));
 }
 
 }  // namespace pos

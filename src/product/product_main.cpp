@@ -1,5 +1,8 @@
 // The installer's process entry on Windows: the real platform, the Win32
 // toolkit, the wizard's main window and the entry function.
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
@@ -7,10 +10,21 @@
 #include "ui/main_window/wizard_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
-    static pos::win32::Win32Platform platform;
-    static pos::tk::Win32Toolkit toolkit;
-    pos::EntryServices services{platform.platform(), toolkit, [] {
+    // The platform and the toolkit live until the process ends: an install
+    // or test-print worker that still runs when the window closes goes on
+    // using them, so no destructor may run under it.
+    auto& platform = *new pos::win32::Win32Platform;
+    auto& toolkit = *new pos::tk::Win32Toolkit;
+    pos::EntryServices services{platform.platform(), toolkit, [&toolkit] {
         return pos::makeWizardMainWindow(pos::AppContext::instance(), toolkit.messageBoxes());
     }};
-    return pos::runInstaller(services, instance);
+    const int code = pos::runInstaller(services, instance);
+    // A job still running when the window closed ends with the process; the
+    // static destructors that a normal return runs are skipped, as they could
+    // destroy what the job uses.
+    if (pos::AppContext::instance().installJobRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -105,7 +105,7 @@ TEST_F(InstallTest, CancelDuringTheInstallClosesAtOnceAndTheJobEndsQuietly) {
     u.pump();
     EXPECT_FALSE(window->isAlive());
     EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
-    EXPECT_EQ(context.pageSwitch, nullptr);
+    EXPECT_FALSE(context.pageSwitch);
     // The job's later messages reach no window; it still finishes its work.
     ASSERT_TRUE(waitForInstall());
     EXPECT_NE(printer(context.settings.printerName), nullptr);

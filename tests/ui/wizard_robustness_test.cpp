@@ -24,7 +24,7 @@ TEST_F(RobustnessTest, WindowWithoutItsLayoutSaysSoAndCloses) {
     ASSERT_EQ(boxTexts(), std::vector<std::wstring>{text(L"tip.layoutdamaged")});
     EXPECT_FALSE(window->isAlive());
     EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
-    EXPECT_EQ(context.pageSwitch, nullptr);
+    EXPECT_FALSE(context.pageSwitch);
 }
 
 TEST_F(RobustnessTest, DamagedPartsOfTheArchiveStillGiveAUsableWizard) {

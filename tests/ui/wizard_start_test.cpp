@@ -23,7 +23,7 @@ TEST_F(StartTest, FreshMachineShowsTheSettingsPageWithTheReceiptPrintersPortChos
 
     EXPECT_TRUE(u.visible(L"tab_panel_install_portList"));
     EXPECT_FALSE(u.visible(L"tab_panel_install_installing"));
-    EXPECT_EQ(context.pageSwitch, u.find(L"tab_switch"));
+    EXPECT_EQ(context.pageSwitch.window, window->handle());
     EXPECT_EQ(context.mainWindow, window->handle());
     const std::wstring title = text(L"mainTitle") + L"  V2.1.1";
     EXPECT_EQ(u.native()->title(), title);

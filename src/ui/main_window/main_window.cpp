@@ -30,11 +30,9 @@ public:
 CMainWnd::CMainWnd(AppContext& context, tk::MessageBoxes& boxes)
     : WindowImplBase(context.resources()), context_(context), boxes_(boxes), c_(std::make_unique<Controls>()) {}
 
-CMainWnd::~CMainWnd() {
-    // The page container dies with the window's tree.
-    if (c_->tabSwitch && context_.pageSwitch == c_->tabSwitch) context_.pageSwitch = nullptr;
-    paintManager().removeVirtualWindow(L"mainpage");
-}
+CMainWnd::~CMainWnd() { paintManager().removeVirtualWindow(L"mainpage"); }
+
+WizardUi CMainWnd::wizardUi() { return WizardUi{c_->tabSwitch, dialogs(), boxes_}; }
 
 WizardDialogs& CMainWnd::dialogs() {
     static NoDialogs none;
@@ -84,7 +82,7 @@ void CMainWnd::setTitle() {
 
 void CMainWnd::initWindow() {
     if (native()) tk::CPaintManagerUI::setAllDpi(native()->systemDpi());
-    loadStartLanguage(context_);
+    loadStartLanguage(context_.resources(), context_.defaultLanguage());
     paintManager().addVirtualWindow(L"mainpage", &page_);
     findControls();
     if (!c_->tabSwitch) {
@@ -94,10 +92,10 @@ void CMainWnd::initWindow() {
     fillSystemInfo();
     context_.mainWindow = handle();
     setTitle();
-    context_.pageSwitch = c_->tabSwitch;
+    context_.pageSwitch = PageSwitch{handle()};
     sendMessage(msg::kFinishedRow, 0);
     sendMessage(msg::kRunningRow, 1);
-    context_.resetWizard();
+    context_.resetWizard(wizardUi());
     buildModelGroupBar();
     fillModelList(kStartGroup);
     startSpoolerWatch();
@@ -138,7 +136,7 @@ void CMainWnd::notify(tk::Notification& n) {
         // A handler below may rebuild the tree the sender lives in.
         const auto alive = n.sender->lifeToken();
         const std::wstring userData = n.sender->userData();
-        context_.onControlClick(*n.sender, dialogs(), boxes_);
+        context_.onControlClick(*n.sender, wizardUi());
         if (alive.expired()) return;
         if (n.senderIs(L"btn_setup_cancel")) {
             close(0);

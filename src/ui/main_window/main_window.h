@@ -10,6 +10,7 @@
 
 #include "app/app_context.h"
 #include "app/wizard_dialogs.h"
+#include "app/wizard_ui.h"
 #include "spooler/spooler_service.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/device_notifications.h"
@@ -43,6 +44,9 @@ public:
     std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                  bool& handled) override;
 
+    // What the context's handlers reach on this window: its pages, popups
+    // and message boxes.
+    [[nodiscard]] WizardUi wizardUi();
     // Rebuilds the model list for one group and makes the settings describe
     // the row it selects.
     void fillModelList(int groupId);

@@ -63,13 +63,16 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
         case msg::kPreviousButton:
             show(c_->previous, on);
             break;
+        case msg::kSelectPage:
+            if (c_->tabSwitch) c_->tabSwitch->selectItem(static_cast<int>(wParam));
+            break;
         case tk::wm::kShowWindow:
             if (c_->minButton) c_->minButton->needUpdate();
             paintManager().invalidate(tk::Rect{0, 0, paintManager().clientSize().cx, paintManager().clientSize().cy});
             break;
         case tk::wm::kDestroy:
-            // The pages go with the window; workers' later sends do nothing.
-            if (context_.pageSwitch == c_->tabSwitch) context_.pageSwitch = nullptr;
+            // The pages go with the window.
+            if (context_.pageSwitch.window == handle()) context_.pageSwitch = PageSwitch{};
             tk::postQuitMessage(0);
             handled = true;
             break;

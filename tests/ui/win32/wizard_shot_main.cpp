@@ -11,7 +11,6 @@
 #include "app/ui_text_message.h"
 #include "app/window_messages.h"
 #include "platform/win32/win32_platform.h"
-#include "toolkit/controls/container.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window.h"
@@ -64,8 +63,7 @@ public:
 private:
     // What the window shows after a successful install, without installing.
     void showFinishedInstall() {
-        AppContext& context = AppContext::instance();
-        if (context.pageSwitch) context.pageSwitch->selectItem(1);
+        AppContext::instance().pageSwitch.selectItem(1);
         log(window_, L"Start install driver(RX-POS58)", false);
         log(window_, L"Installation failed with error message:The printer driver is unknown.\r\n(1797)", true);
         log(window_, L"Driver installation successful", false);

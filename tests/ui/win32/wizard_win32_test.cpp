@@ -8,6 +8,7 @@
 #include "platform/win32/win32_platform.h"
 #include "ports/port_inventory.h"
 #include "toolkit/controls/combo.h"
+#include "toolkit/controls/container.h"
 #include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/main_window.h"
@@ -37,8 +38,10 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
                   expected[static_cast<std::size_t>(i)].name);
     EXPECT_GE(combo->curSel(), 0);
     EXPECT_EQ(context.settings.portName, expected[static_cast<std::size_t>(combo->curSel())].name);
-    EXPECT_NE(context.pageSwitch, nullptr);
-    EXPECT_EQ(context.pageSwitch->currentIndex(), 0);
+    EXPECT_EQ(context.pageSwitch.window, window.handle());
+    auto* pages = window.paintManager().find<tk::TabLayout>(L"tab_switch");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -61,7 +61,8 @@ void CPopShowInfo::initWindow() {
     if (started_) return;
     started_ = true;
     job_->progress = std::make_shared<WindowPairingProgress>(handle());
-    job_->findSerialPort = systemSerialPortLookup(app().platform());
+    job_->findSerialPort =
+        context().findBluetoothPort ? context().findBluetoothPort : systemSerialPortLookup(app().platform());
     if (!StartBluetoothPairing(app(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
 }
 

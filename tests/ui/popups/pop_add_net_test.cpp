@@ -113,7 +113,7 @@ TEST_F(PopAddNetTest, TypedFieldsKeepToTheLayoutsLimits) {
         UiDriver ui(w);
         ui.type(L"edit_portnumber", L"91x0");
         EXPECT_EQ(ui.text(L"edit_portnumber"), L"910");
-        ui.type(L"edit_portaddr", L"a-very-long-printer-host-name");
+        ui.type(L"edit_portaddr", L"printer-in-the-kitchen-2");
         EXPECT_EQ(ui.text(L"edit_portaddr").size(), 20u);
         ui.click(L"btn_port_add");
         EXPECT_EQ(lastBox(), text(L"addnet.error.addresslong"));

@@ -66,7 +66,7 @@ BluetoothDeviceInfo printer(const wchar_t* name, std::uint64_t address) {
 int wmain(int argc, wchar_t** argv) {
     static sim::SimMachine machine;
     static Win32Toolkit toolkit;
-    static win32::Win32MessageBoxes boxes;
+    static tk::win32::Win32MessageBoxes boxes;
     std::wstring error;
     if (!sim::loadScenario(machine, kMachine, ".", error)) return 2;
     toolkit.setInstance(nullptr);

@@ -19,8 +19,8 @@ done
 shoot() {  # scale lang popup
   local file="$out/popup_$1_$2_$3.png"
   xvfb-run -a -s "-screen 0 1600x1100x24" bash -c '
-    wine "$0" --popup "$2" --lang "$3" --quit-after 8000 & app=$!
-    sleep 5; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"
+    wine "$0" --popup "$2" --lang "$3" --quit-after 11000 & app=$!
+    sleep 8; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"
   echo "$file"
 }
 
@@ -28,6 +28,7 @@ for scale in "${scales[@]}"; do
   wineserver -k 2>/dev/null || true
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
   wineserver -w || true
+  wine cmd /c exit >/dev/null 2>&1 || true  # a warm start for the first shot
   for popup in msg net ble info usb; do
     shoot "$scale" en "$popup"
     [ "$scale" = 100 ] && shoot "$scale" cn "$popup"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the toolkit gallery under Wine and Xvfb (100 % and 150 %
-# scale unless other scales are given), saved as PNG files in OUT_DIR.
+# Screenshots of the skin (main window pages and every popup) under Wine and
+# Xvfb (100 % and 150 % scale unless other scales are given), saved as PNG
+# files in OUT_DIR. SHOTS="settings popup_msg ..." takes only those views.
 #   scripts/gallery.sh OUT_DIR [scale ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

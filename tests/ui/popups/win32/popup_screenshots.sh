@@ -13,7 +13,7 @@ mkdir -p "$out"
 export WINEPREFIX="$build/gallery-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 || true; wineserver -w || true; }
 for face in "宋体" "SimSun" "微软雅黑" "Microsoft YaHei"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || true
 done
 
 shoot() {  # scale lang popup
@@ -26,7 +26,7 @@ shoot() {  # scale lang popup
 
 for scale in "${scales[@]}"; do
   wineserver -k 2>/dev/null || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1 || true
   wineserver -w || true
   wine cmd /c exit >/dev/null 2>&1 || true  # a warm start for the first shot
   for popup in msg net ble info usb; do

@@ -37,8 +37,6 @@ bool startTestWorker(std::shared_ptr<ConnectionTestPopup> test, std::wstring por
 CPopAddNet::CPopAddNet(PopupContext context, std::wstring& portName)
     : PopupWindow(context, /*endsProgramOnSysClose=*/true), result_(portName) {}
 
-CPopAddNet::~CPopAddNet() = default;
-
 bool CPopAddNet::createWindow(tk::WindowHandle owner) {
     return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }

@@ -20,7 +20,6 @@ class CPopAddNet final : public PopupWindow {
 public:
     // portName receives the created port's name when the popup closes with 1.
     CPopAddNet(PopupContext context, std::wstring& portName);
-    ~CPopAddNet() override;
 
     [[nodiscard]] std::wstring getWindowClassName() const override { return L"PopAddNet"; }
     [[nodiscard]] std::wstring getSkinFile() override { return L"pop_add_netport.xml"; }

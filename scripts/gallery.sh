@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 out="$(mkdir -p "$1" && cd "$1" && pwd)"; shift
 scripts/install-deps.sh
 extra=()
-for p in imagemagick fonts-wqy-microhei; do
+for p in imagemagick fonts-wqy-microhei x11-utils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || extra+=("$p")
 done
 if [ ${#extra[@]} -gt 0 ]; then

@@ -32,6 +32,8 @@ for popup in msg addnet ble info usb; do
   views+=("popup_${popup}:--popup $popup" "popup_${popup}_cn:--popup $popup --lang cn")
 done
 views+=("stress_popup_msg:--popup msg --lang cn --stress" "stress_popup_usb:--popup usb --lang cn --stress")
+# Keyboard focus after the first Tab, and after two.
+views+=("focus_settings:--page 0 --tab 1" "focus_popup_addnet:--popup addnet --tab 2")
 
 wanted() {  # name
   [ -z "${SHOTS:-}" ] && return 0
@@ -49,14 +51,14 @@ shoot() {  # scale name args...
   sleep "${SHOT_DELAY:-2}"
   # The screen around the window is left out.
   local w=$((800 * scale / 100 + 120)) h=$((600 * scale / 100 + 80))
-  import -window root -crop "${w}x${h}+$(((1600 - w) / 2))+$(((1100 - h) / 2))" +repage "$file"
+  import -window root -crop "${w}x${h}+$(((screen_w - w) / 2))+$(((screen_h - h) / 2))" +repage "$file"
   kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
   echo "$file"
 }
 
 # One virtual screen for the whole run; the Wine server stays up between shots.
-display=":$((RANDOM % 400 + 100))"
-Xvfb "$display" -screen 0 1600x1100x24 -wr -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+display=":$((RANDOM % 400 + 100))" screen_w=2200 screen_h=1500
+Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -wr -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY="$display"
 sleep 1

@@ -2,7 +2,7 @@
 // windows, filled with sample data. tests/toolkit/win32/gallery.sh runs it
 // under Wine and takes screenshots.
 //   toolkit_gallery.exe [--page 0|1] [--lang en|cn] [--popup msg|addnet|ble|info|usb]
-//                       [--stress] [--quit-after MS]
+//                       [--stress] [--tab N] [--quit-after MS]
 #include <chrono>
 #include <string>
 #include <thread>
@@ -22,6 +22,7 @@ struct Options {
     gallery::Sample sample;
     std::wstring popup;
     int quitAfterMs = 0;
+    int tabs = 0;  // Tab presses once the windows are up (shows the focus)
     std::wstring language = L"lan_en.xml";
 };
 
@@ -34,6 +35,7 @@ Options parse(int argc, wchar_t** argv) {
         else if (a == L"--lang" && hasValue) o.language = std::wstring(L"lan_") + argv[++i] + L".xml";
         else if (a == L"--popup" && hasValue) o.popup = argv[++i];
         else if (a == L"--stress") o.sample.stress = true;
+        else if (a == L"--tab" && hasValue) o.tabs = std::stoi(argv[++i]);
         else if (a == L"--quit-after" && hasValue) o.quitAfterMs = std::stoi(argv[++i]);
     }
     return o;
@@ -59,6 +61,8 @@ int wmain(int argc, wchar_t** argv) {
         popup->centerWindow();
         popup->showWindow(true);
     }
+    const WindowHandle front = popup ? popup->handle() : main->handle();
+    for (int i = 0; i < options.tabs; ++i) postMessage(front, 0x0100 /* WM_KEYDOWN */, 0x09 /* VK_TAB */, 0);
     std::thread timer;
     if (options.quitAfterMs > 0) {
         const WindowHandle target = main->handle();

@@ -61,6 +61,8 @@ public:
         fillPorts(m);
         fillLog(m);
         if (auto* tab = m.find<TabLayout>(L"tab_switch")) tab->selectItem(sample_.page);
+        // The stress view shows the port list dropped down, once the window is up.
+        if (sample_.page == 0 && sample_.stress) tk::postMessage(handle(), kOpenPorts, 0, 0);
         if (sample_.page == 1 && sample_.stress) {
             // The finished state: the printer buttons row instead of Cancel.
             if (Control* row = m.findControl(L"hor_btn_h1")) row->setVisible(true);
@@ -76,10 +78,14 @@ public:
     std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                       bool& handled) override {
         if (message == wm::kDestroy) postQuitMessage(0);
+        if (message == kOpenPorts)
+            if (auto* combo = paintManager().find<Combo>(L"cbox_port_list")) combo->activate();
         return WindowImplBase::handleCustomMessage(message, wParam, lParam, handled);
     }
 
 private:
+    static constexpr std::uint32_t kOpenPorts = 0x8001;  // WM_APP + 1
+
     void fillGroups(CPaintManagerUI& m) {
         auto* bar = m.find<Container>(L"install_hor_model_parent");
         if (!bar) return;

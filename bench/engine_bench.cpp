@@ -14,7 +14,7 @@
 #include <new>
 
 #include "../tools/testpackage/test_package.h"
-#include "app/system_error_text.h"
+#include "platform/error_text.h"
 #include "base/text.h"
 #include "catalog/model_driver_set.h"
 #include "engine/archive_copy.h"

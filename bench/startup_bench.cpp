@@ -13,6 +13,7 @@
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/archive/zip_archive.h"
+#include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/zip_builder.h"
 
 namespace {
@@ -42,11 +43,13 @@ public:
     void setInstance(void*) override {}
     void setResourceKind(pos::tk::ResourceKind) override {}
     pos::tk::ResourceManager& resources() override { return resources_; }
+    pos::tk::MessageBoxes& messageBoxes() override { return boxes_; }
     void runMessageLoop() override {}
     void shutdown() override {}
 
 private:
     pos::tk::ResourceManager resources_;
+    pos::tk::RecordingMessageBoxes boxes_;
 };
 
 void BM_StartupWork(benchmark::State& state) {
@@ -59,7 +62,7 @@ void BM_StartupWork(benchmark::State& state) {
         pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources()});
         context.languages.emplace(pos::kLangChinese, pos::LanguageEntry{pos::kLangChinese, L"lan_cn.xml"});
         context.languages.emplace(pos::kLangEnglish, pos::LanguageEntry{pos::kLangEnglish, L"lan_en.xml"});
-        if (!pos::loadStartLanguage(context)) state.SkipWithError("language file did not load");
+        if (!pos::loadStartLanguage(context.resources(), context.defaultLanguage())) state.SkipWithError("language file did not load");
         benchmark::DoNotOptimize(context.modelDriverSets.size());
     }
 }

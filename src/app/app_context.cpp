@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
 #include "base/text.h"
 
 namespace pos {
@@ -26,12 +24,14 @@ AppContext::AppContext(AppServices services) : services_(services) {
 void AppContext::setProcessServices(AppServices services) { processServices().emplace(services); }
 
 AppContext& AppContext::instance() {
-    static AppContext context = [] {
+    // Never destroyed: an install or test-print worker may still use it while
+    // the process ends.
+    static AppContext& context = *[] {
         if (!processServices()) {
             std::fputs("AppContext::instance used before setProcessServices\n", stderr);
             std::abort();
         }
-        return AppContext(*processServices());
+        return new AppContext(*processServices());
     }();
     return context;
 }
@@ -46,9 +46,11 @@ LanguageEntry AppContext::defaultLanguage() {
 }
 
 void AppContext::appendInstallLog(std::wstring_view text, bool red, bool clear) {
-    UiTextMessage message{std::wstring(text), static_cast<std::uint8_t>(red ? 1 : 0),
-                          static_cast<std::uint8_t>(clear ? 1 : 0), 1};
-    tk::sendMessage(mainWindow, msg::kInstallLog, 0, reinterpret_cast<std::intptr_t>(&message));
+    sendInstallLogLine(mainWindow, text, red, clear);
+}
+
+AppInstallLog AppContext::installLog(tk::WindowHandle window) const {
+    return AppInstallLog(services_.resources, services_.platform.errors, languageId, window);
 }
 
 std::wstring AppContext::text(std::wstring_view id) const { return services_.resources.getText(id); }

@@ -1,25 +1,30 @@
 // The application context: the one process-wide record that holds the
 // user's choices, the tables built at start, the main window that workers
-// report to, the inventories and the removal selections. The engine's
-// operations are its member operations.
+// report to, the inventories and the removal selections. Its operations are
+// thin members (app_*.cpp) over the subsystems' functions, which take only
+// what they use.
 //
 // The product uses the singleton, built on the services the entry function
-// registers; tests construct their own contexts on a simulated machine.
+// registers and never destroyed (a worker may still use it while the process
+// ends); tests construct their own contexts on a simulated machine.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/install_settings.h"
+#include "app/app_install_log.h"
+#include "app/page_switch.h"
+#include "base/job_outcome.h"
 #include "catalog/model_driver_set.h"
+#include "engine/install_inputs.h"
 #include "engine/install_result.h"
+#include "engine/install_settings.h"
 #include "i18n/language_entry.h"
 #include "platform/platform.h"
 #include "ports/port_entry.h"
@@ -30,9 +35,9 @@
 namespace pos {
 
 namespace tk {
-class TabLayout;
 class MessageBoxes;
 }
+struct PairingServices;
 
 // What the context needs from outside: the operating system and the
 // toolkit's text table.
@@ -48,7 +53,8 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     // The process's context, built on first call from the services given to
-    // setProcessServices (which must come first).
+    // setProcessServices (which must come first). It lives until the process
+    // ends: no destructor runs under a worker that still uses it.
     static AppContext& instance();
     static void setProcessServices(AppServices services);
 
@@ -63,28 +69,37 @@ public:
     [[nodiscard]] std::wstring text(std::wstring_view id) const;
     [[nodiscard]] std::wstring text(std::wstring_view id, std::wstring_view arg) const;
 
-    // Test printing without the spooler (defined in src/output/). The build
+    // Test printing without the spooler (app_test_print.cpp). The build
     // operations fill testData with the selected model's test page or
     // self-test command and send it; sendTestData hands a copy of testData
     // to a detached worker that sends it to ports[selectedPort] and reports a
-    // failure through `boxes`. Each returns the worker's outcome, or an
-    // invalid future when selectedPort is not an index into ports.
-    std::future<bool> sendTestData(int selectedPort, tk::MessageBoxes& boxes);
-    std::future<bool> buildTestDocument(int selectedPort, tk::MessageBoxes& boxes);
-    std::future<bool> buildSelfTest(int selectedPort, tk::MessageBoxes& boxes);
+    // failure through `boxes` (which must live as long as the process). Each
+    // returns the worker's outcome to look at, or null when selectedPort is
+    // not an index into ports.
+    JobOutcomePtr sendTestData(int selectedPort, tk::MessageBoxes& boxes);
+    JobOutcomePtr buildTestDocument(int selectedPort, tk::MessageBoxes& boxes);
+    JobOutcomePtr buildSelfTest(int selectedPort, tk::MessageBoxes& boxes);
 
-    // Removal of the chosen model's old printers and drivers (src/spooler/):
-    // the selection made when the install job starts, and the removal itself.
+    // Removal of the chosen model's old printers and drivers (app_removal.cpp):
+    // the selection made when the install job starts, and the removal itself
+    // on the lists, which it empties.
     void selectOldDriversForRemoval();
     void removeOldDrivers();
 
-    // The install job and its steps (src/engine/). startInstallJob runs on
-    // the main thread: it switches to the progress page, clears the log,
-    // selects the old drivers and starts the worker; false (and nothing
-    // done) while a job of this context still runs. runInstallJob is the
-    // worker's body: monitor, removal, summary, staging and registration,
+    // The install job and its steps (app_install_job.cpp, app_install_steps.cpp).
+    // startInstallJob runs on the main thread: it switches to the progress
+    // page, clears the log, selects the old drivers, copies the job's inputs
+    // (installJobInputs) and starts the worker on that copy; false (and
+    // nothing done) while a job of this context still runs. runInstallJob is
+    // the worker's body: monitor, removal, summary, staging and registration,
     // plug-and-play when the driver was not registered, then `finished`
-    // (when given) with the result; it returns 0.
+    // (when given) with the result; it returns 0. At its end the job's
+    // printer name and emptied removal lists are written back, before
+    // installJobRunning() turns false.
+    //
+    // While a job runs, the UI thread changes nothing the job writes back
+    // (settings.printerName, the removal lists); everything else it may
+    // change, the job works on its copy.
     using InstallCallback = std::function<void(const InstallResult&)>;
     bool startInstallJob();
     [[nodiscard]] bool installJobRunning() const noexcept { return installJobActive_.load(); }
@@ -94,14 +109,21 @@ public:
     void stageAndRegisterDriver(InstallResult& result);
     void installPlugAndPlay(InstallResult& result);
     void onInstallFinished(const InstallResult& result);
+    [[nodiscard]] InstallJobInputs installJobInputs() const;
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
+    // What a Bluetooth pairing started now uses (app_bluetooth.cpp): the
+    // system's services and its lines in the current language.
+    [[nodiscard]] PairingServices pairingServices() const;
+    // The install log on the given window (the main window by default).
+    [[nodiscard]] AppInstallLog installLog(tk::WindowHandle window) const;
+    [[nodiscard]] AppInstallLog installLog() const { return installLog(mainWindow); }
 
     // Fields, in declaration order.
     std::map<int, ModelDriverSet> modelDriverSets;
     std::map<LangId, LanguageEntry> languages;
-    tk::TabLayout* pageSwitch = nullptr;
+    PageSwitch pageSwitch;
     tk::WindowHandle mainWindow;
     InstallSettings settings;
     std::list<std::wstring> printersToDelete;
@@ -113,6 +135,9 @@ public:
     std::vector<PortEntry> ports;
 
 private:
+    void removeOldDrivers(InstallJobInputs& job);
+    std::uint32_t runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
+
     AppServices services_;
     std::atomic<bool> installJobActive_{false};  // a started install job has not finished yet
 };

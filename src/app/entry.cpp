@@ -41,6 +41,10 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
         }
         services.toolkit.runMessageLoop();
     }
+    // The window was closed while an install job runs: the job still uses
+    // the toolkit's text table and the system, so they stay as they are and
+    // the job ends with the process.
+    if (context.installJobRunning()) return 0;
     services.toolkit.shutdown();
     platform.com.oleUninitialize();
     platform.com.coUninitialize();

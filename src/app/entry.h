@@ -42,7 +42,10 @@ struct EntryServices {
 // and the windows find no layouts. Returns whether an archive was opened.
 bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit);
 
-// The entry function: returns the process exit code (0).
+// The entry function: returns the process exit code (0). When the window
+// closes while an install job runs, it returns without shutting the toolkit
+// and COM down; the caller then ends the process without destroying what
+// the job uses.
 int runInstaller(EntryServices& services, void* instanceHandle);
 
 }  // namespace pos

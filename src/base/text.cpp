@@ -142,4 +142,9 @@ std::wstring zeroPadded(std::int64_t value, int width) {
     return value < 0 ? L"-" + digits : digits;
 }
 
+std::wstring fileNameOfPath(std::wstring_view path) {
+    const auto slash = path.find_last_of(L'\\');
+    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace pos

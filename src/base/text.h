@@ -31,4 +31,7 @@ std::wstring decimal(std::int64_t value);
 // "%0Nd": value padded with zeros to at least width digits.
 std::wstring zeroPadded(std::int64_t value, int width);
 
+// The part of a path after its last backslash (the whole path when it has none).
+std::wstring fileNameOfPath(std::wstring_view path);
+
 }  // namespace pos

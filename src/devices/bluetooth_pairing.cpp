@@ -4,10 +4,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/app_context.h"
-#include "app/system_error_text.h"
 #include "devices/bluetooth_address.h"
 #include "devices/bluetooth_settings.h"
+#include "platform/error_text.h"
 
 namespace pos {
 namespace {
@@ -21,33 +20,33 @@ std::size_t utf16Length(std::wstring_view text) noexcept {
 
 class PairingRun {
 public:
-    PairingRun(AppContext& app, BluetoothPairingJob& job) : app_(app), job_(job) {}
+    PairingRun(const PairingServices& services, BluetoothPairingJob& job) : services_(services), job_(job) {}
 
     void run() {
-        report(app_.text(L"tip.startpairbluetoothpin", job_.pin));
+        report(services_.texts.text(L"tip.startpairbluetoothpin", job_.pin));
         std::wstring error;
-        if (!PairBluetoothPrinter(app_, job_.device, job_.pin, error)) {
-            report(app_.text(L"tip.pairbluetoothfail") + error);
+        if (!PairBluetoothPrinter(services_, job_.device, job_.pin, error)) {
+            report(services_.texts.text(L"tip.pairbluetoothfail") + error);
             return;
         }
-        report(app_.text(L"tip.pairbluetoothsuccess"));
-        report(app_.text(L"tip.checkedbluetoothserialservice"));
+        report(services_.texts.text(L"tip.pairbluetoothsuccess"));
+        report(services_.texts.text(L"tip.checkedbluetoothserialservice"));
 
         const Outcome service = retry([this] { return serialServiceStarted(); });
         if (service != Outcome::Done) {
-            if (service == Outcome::GaveUp) report(app_.text(L"tip.bluetoothserialservicesfail"));
+            if (service == Outcome::GaveUp) report(services_.texts.text(L"tip.bluetoothserialservicesfail"));
             return;
         }
-        report(app_.text(L"tip.bluetoothserialservicestarted"));
+        report(services_.texts.text(L"tip.bluetoothserialservicestarted"));
 
         const std::wstring address = FormatBluetoothAddress(job_.device.address, false);
         std::wstring port;
         const Outcome lookup = retry([&] { return job_.findSerialPort && job_.findSerialPort(address, port); });
         if (lookup != Outcome::Done) {
-            if (lookup == Outcome::GaveUp) report(app_.text(L"tip.getbluetoothserialportfail"));
+            if (lookup == Outcome::GaveUp) report(services_.texts.text(L"tip.getbluetoothserialportfail"));
             return;
         }
-        report(app_.text(L"tip.readbluetoothserialport") + port);
+        report(services_.texts.text(L"tip.readbluetoothserialport") + port);
         if (job_.closing) return;
         job_.serialPort = port;
         job_.progress->storePort(port);
@@ -63,7 +62,7 @@ private:
     Outcome retry(Attempt attempt) {
         for (int n = 0; n < kPairingAttempts; ++n) {
             if (attempt()) return Outcome::Done;
-            app_.platform().clock.sleep(kPairingRetryPauseMs);
+            services_.clock.sleep(kPairingRetryPauseMs);
             if (job_.closing) return Outcome::Closing;
         }
         return Outcome::GaveUp;
@@ -73,7 +72,7 @@ private:
     // answer of 87: some stacks give it for a service they cannot switch
     // through this call, and the port look-up then decides.
     bool serialServiceStarted() {
-        const auto result = app_.platform().bluetooth.setSerialPortServiceState(job_.device, true);
+        const auto result = services_.bluetooth.setSerialPortServiceState(job_.device, true);
         return !result || *result == err::kSuccess || *result == err::kInvalidParameter;
     }
 
@@ -81,7 +80,7 @@ private:
         if (!job_.closing && job_.progress) job_.progress->addInfoLine(line);
     }
 
-    AppContext& app_;
+    const PairingServices& services_;
     BluetoothPairingJob& job_;
 };
 
@@ -89,26 +88,34 @@ private:
 
 bool IsUsableBluetoothPin(std::wstring_view pin) noexcept { return utf16Length(pin) <= Bluetooth::kMaxPinLength; }
 
-bool PairBluetoothPrinter(AppContext& app, const BluetoothDeviceInfo& device, std::wstring_view pin,
+TextSnapshot pairingTexts(const tk::ResourceManager& resources) {
+    return TextSnapshot(resources, {L"tip.startpairbluetoothpin", L"tip.pairbluetoothfail", L"tip.pairbluetoothsuccess",
+                                    L"tip.checkedbluetoothserialservice", L"tip.bluetoothserialservicesfail",
+                                    L"tip.bluetoothserialservicestarted", L"tip.getbluetoothserialportfail",
+                                    L"tip.readbluetoothserialport", L"tip.pinerror"});
+}
+
+bool PairBluetoothPrinter(const PairingServices& services, const BluetoothDeviceInfo& device, std::wstring_view pin,
                           std::wstring& errorText) {
     errorText.clear();
     if (!IsUsableBluetoothPin(pin)) {
-        errorText = app.text(L"tip.pinerror");
+        errorText = services.texts.text(L"tip.pinerror");
         return false;
     }
     BluetoothDeviceInfo record = device;
-    const Win32Error result = app.platform().bluetooth.authenticateDevice(record, pin);
+    const Win32Error result = services.bluetooth.authenticateDevice(record, pin);
     if (result == err::kSuccess || result == err::kNoMoreItems) return true;
-    errorText = systemErrorText(app.platform(), app.languageId, result);
+    errorText = systemErrorText(services.errors, services.languageId, result);
     return false;
 }
 
-void RunBluetoothPairing(AppContext& app, BluetoothPairingJob& job) { PairingRun(app, job).run(); }
+void RunBluetoothPairing(const PairingServices& services, BluetoothPairingJob& job) { PairingRun(services, job).run(); }
 
-bool StartBluetoothPairing(AppContext& app, std::shared_ptr<BluetoothPairingJob> job) {
+bool StartBluetoothPairing(PairingServices services, std::shared_ptr<BluetoothPairingJob> job) {
     if (!job) return false;
     try {
-        std::thread([&app, job = std::move(job)] { RunBluetoothPairing(app, *job); }).detach();
+        std::thread([services = std::move(services), job = std::move(job)] { RunBluetoothPairing(services, *job); })
+            .detach();
     } catch (const std::system_error&) {
         return false;
     }

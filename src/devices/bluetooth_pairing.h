@@ -10,11 +10,26 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/text_snapshot.h"
 #include "platform/bluetooth.h"
+#include "platform/clock.h"
+#include "platform/error_texts.h"
 
 namespace pos {
 
-class AppContext;
+// What a pairing uses: the Bluetooth service, the clock for its pauses, the
+// system's error texts in the UI language and its own lines, copied on the
+// UI thread (pairingTexts). The services live as long as the process.
+struct PairingServices {
+    Bluetooth& bluetooth;
+    Clock& clock;
+    ErrorTexts& errors;
+    std::uint16_t languageId = 0;
+    TextSnapshot texts;
+};
+
+// The lines a pairing reports, copied from the text table.
+[[nodiscard]] TextSnapshot pairingTexts(const tk::ResourceManager& resources);
 
 // Finds the COM port of a paired device: its address as twelve hexadecimal
 // digits without separators in, the port name as the system stores it
@@ -54,17 +69,16 @@ struct BluetoothPairingJob {
 // On failure errorText says why: the system's text with its code, or the
 // text of "tip.pinerror" for a PIN too long to hand over whole (no pairing
 // is tried with a shortened one).
-[[nodiscard]] bool PairBluetoothPrinter(AppContext& app, const BluetoothDeviceInfo& device, std::wstring_view pin,
+[[nodiscard]] bool PairBluetoothPrinter(const PairingServices& services, const BluetoothDeviceInfo& device, std::wstring_view pin,
                                         std::wstring& errorText);
 
 // The pairing thread's body: pairs, switches the serial port service on,
 // waits for the COM port and hands it on, reporting each step as a line.
-void RunBluetoothPairing(AppContext& app, BluetoothPairingJob& job);
+void RunBluetoothPairing(const PairingServices& services, BluetoothPairingJob& job);
 
-// Runs RunBluetoothPairing on a detached thread; false when no thread could
-// be started. app must outlive the thread (the product passes the process's
-// context).
-[[nodiscard]] bool StartBluetoothPairing(AppContext& app, std::shared_ptr<BluetoothPairingJob> job);
+// Runs RunBluetoothPairing on a detached thread that shares the job and owns
+// a copy of the services; false when no thread could be started.
+[[nodiscard]] bool StartBluetoothPairing(PairingServices services, std::shared_ptr<BluetoothPairingJob> job);
 
 // The port name as the settings page takes it: with one trailing ":"
 // (empty stays empty).

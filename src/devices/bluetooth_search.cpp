@@ -14,7 +14,8 @@ std::vector<BluetoothDeviceInfo> BluetoothDiscovery::devices() {
 }
 
 BluetoothDiscovery& processBluetoothDiscovery() {
-    static BluetoothDiscovery discovery;
+    // Never destroyed: a search worker may still write it while the process ends.
+    static BluetoothDiscovery& discovery = *new BluetoothDiscovery;
     return discovery;
 }
 

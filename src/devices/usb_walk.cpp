@@ -7,7 +7,7 @@
 #include "devices/usb_descriptors.h"
 #include "devices/usb_device_nodes.h"
 #include "devices/usb_strings.h"
-#include "ports/usb_port_mapping.h"
+#include "devices/usb_port_name.h"
 
 namespace pos {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/archive_copy.h"
 
-#include "app/system_error_text.h"
+#include "base/text.h"
 
 namespace pos {
 namespace {

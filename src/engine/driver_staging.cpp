@@ -5,8 +5,9 @@
 // driver directory receives the native DLLs and the driver is registered
 // for it, so a 32-bit installer on 64-bit Windows produces a 64-bit driver
 // that a queue can use.
-#include "app/app_context.h"
-#include "app/system_error_text.h"
+#include "engine/install_steps.h"
+
+#include "base/text.h"
 #include "engine/archive_copy.h"
 #include "engine/printer_records.h"
 #include "output/print_ui.h"
@@ -15,27 +16,25 @@
 
 namespace pos {
 
-void AppContext::stageAndRegisterDriver(InstallResult& result) {
-    const auto it = modelDriverSets.find(settings.modelId);
-    if (it == modelDriverSets.end()) return;
-    const ModelDriverSet set = it->second;
-    Platform& p = platform();
-    const auto errorText = [&](Win32Error e) { return systemErrorText(p, languageId, e); };
+void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
+                            InstallResult& result) {
+    if (!job.driverSet) return;
+    const ModelDriverSet& set = *job.driverSet;
 
     const auto directory = getDriverDirectory(p);
     if (!directory.ok() || directory.value.empty()) {
-        appendInstallLog(text(L"tip.readdriverdirfail", errorText(directory.error)), true, false);
+        log.append(log.text(L"tip.readdriverdirfail", log.errorText(directory.error)), true, false);
         return;
     }
-    appendInstallLog(text(L"tip.startcopyfile"), false, false);
+    log.append(log.text(L"tip.startcopyfile"), false, false);
 
     std::vector<std::wstring> dependentFiles;
     std::vector<std::uint8_t> scratch;
     const auto stage = [&](const std::vector<std::wstring>& paths) {
         for (const auto& path : paths) {
-            const Win32Error e = copyArchiveFile(resources(), p.fileSystem, path, directory.value, dependentFiles, scratch);
+            const Win32Error e = copyArchiveFile(resources, p.fileSystem, path, directory.value, dependentFiles, scratch);
             if (e != err::kSuccess)
-                appendInstallLog(text(L"tip.copyfilefail", errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
+                log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
                                  false);
         }
     };
@@ -44,31 +43,31 @@ void AppContext::stageAndRegisterDriver(InstallResult& result) {
     stage(set.postCopyFiles);
     stage(architectureFiles(set, p.system.nativeProcessorArchitecture()));
     scratch = {};
-    appendInstallLog(text(L"tip.copyfilesuccess"), false, false);
+    log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
-    appendInstallLog(text(L"tip.startinstalldriver") + L"(" + set.driverName + L")", false, false);
+    log.append(log.text(L"tip.startinstalldriver") + L"(" + set.driverName + L")", false, false);
     const DriverInfo6 driver = modelDriverInfo(set, std::move(dependentFiles), nativeDriverEnvironment(p));
     if (const Win32Error e = p.spooler.addPrinterDriver(driver, spool::kApdCopyAllFiles)) {
-        appendInstallLog(text(L"tip.installdriverfail", errorText(e)), true, false);
+        log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
         return;
     }
-    appendInstallLog(text(L"tip.installdriversuccess"), false, false);
+    log.append(log.text(L"tip.installdriversuccess"), false, false);
     result.driverRegistered = true;
 
-    appendInstallLog(text(L"tip.startinstallprinter") + L"(" + settings.printerName + L")", false, false);
-    if (printerExists(p, settings.printerName)) {
-        setPrinterPort(p, settings.printerName, settings.portName);
-        appendInstallLog(text(L"tip.installprintersuccess"), false, false);
-        OpenPrinterProperties(p, settings.printerName, mainWindow);
+    log.append(log.text(L"tip.startinstallprinter") + L"(" + job.settings.printerName + L")", false, false);
+    if (printerExists(p, job.settings.printerName)) {
+        setPrinterPort(p, job.settings.printerName, job.settings.portName);
+        log.append(log.text(L"tip.installprintersuccess"), false, false);
+        OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
         return;
     }
-    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(settings.printerName, settings.portName, set.driverName))) {
-        appendInstallLog(text(L"tip.installprinterfail", errorText(e)), true, false);
+    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(job.settings.printerName, job.settings.portName, set.driverName))) {
+        log.append(log.text(L"tip.installprinterfail", log.errorText(e)), true, false);
         return;
     }
-    appendInstallLog(text(L"tip.installprintersuccess"), false, false);
-    if (settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(settings.printerName);
-    OpenPrinterProperties(p, settings.printerName, mainWindow);
+    log.append(log.text(L"tip.installprintersuccess"), false, false);
+    if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+    OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
     result.printerCreated = true;
 }
 

@@ -4,8 +4,8 @@
 // the print UI, else through the plug-and-play installer and the device
 // console tool. The package folder is deleted on every way out once it
 // exists.
-#include "app/app_context.h"
-#include "app/system_error_text.h"
+#include "engine/install_steps.h"
+
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "engine/archive_copy.h"
@@ -33,28 +33,26 @@ std::wstring packageFolder(FileSystem& files) {
 
 }  // namespace
 
-void AppContext::installPlugAndPlay(InstallResult& result) {
-    const auto it = modelDriverSets.find(settings.modelId);
-    if (it == modelDriverSets.end()) return;
-    const ModelDriverSet& set = it->second;
-    Platform& p = platform();
+void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
+                        InstallResult& result) {
+    if (!job.driverSet) return;
+    const ModelDriverSet& set = *job.driverSet;
     FileSystem& files = p.fileSystem;
-    const auto errorText = [&](Win32Error e) { return systemErrorText(p, languageId, e); };
-    appendInstallLog(text(L"tip.tryinstallagain"), false, false);
+    log.append(log.text(L"tip.tryinstallagain"), false, false);
 
     const std::wstring folder = packageFolder(files);
     if (createFolderPath(files, folder) == -1) {
-        appendInstallLog(text(L"tip.createpathfail"), true, false);
+        log.append(log.text(L"tip.createpathfail"), true, false);
         return;
     }
     const auto cleanup = scopeExit([&] { removeFolderTree(files, folder); });
-    appendInstallLog(text(L"tip.startcopyfile"), false, false);
+    log.append(log.text(L"tip.startcopyfile"), false, false);
 
     std::vector<std::wstring> subfolders(set.archFolders.begin(), set.archFolders.end());
     subfolders.insert(subfolders.end(), std::begin(kStagingFolders), std::end(kStagingFolders));
     for (const auto& sub : subfolders) {
         if (createFolderPath(files, folder + sub) == -1) {
-            appendInstallLog(text(L"tip.createpathfail"), true, false);
+            log.append(log.text(L"tip.createpathfail"), true, false);
             return;
         }
     }
@@ -63,8 +61,8 @@ void AppContext::installPlugAndPlay(InstallResult& result) {
     std::vector<std::uint8_t> scratch;
     const auto stageAll = [&](const std::vector<std::wstring>& paths, const std::wstring& target) {
         for (const auto& path : paths) {
-            if (const Win32Error e = copyArchiveFile(resources(), files, path, target, names, scratch)) {
-                appendInstallLog(text(L"tip.copyfilefail", errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
+            if (const Win32Error e = copyArchiveFile(resources, files, path, target, names, scratch)) {
+                log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
                                  false);
                 return false;
             }
@@ -78,7 +76,7 @@ void AppContext::installPlugAndPlay(InstallResult& result) {
     for (const auto& common : set.commonFiles) {
         for (const auto sub : kStagingFolders) {
             const std::wstring subfolder(sub);
-            (void)copyArchiveFile(resources(), files, fillFormat(common, subfolder), folder + subfolder + L"\\", names,
+            (void)copyArchiveFile(resources, files, fillFormat(common, subfolder), folder + subfolder + L"\\", names,
                                   scratch);
         }
     }
@@ -86,53 +84,53 @@ void AppContext::installPlugAndPlay(InstallResult& result) {
     // the tool list; take them from the package root when it has them.
     const std::wstring root = set.pathTemplate.substr(0, set.pathTemplate.find(L"%s"));
     for (const auto* name : {&set.certificateFile, &set.infName})
-        (void)copyArchiveFile(resources(), files, root + *name, folder, names, scratch);
+        (void)copyArchiveFile(resources, files, root + *name, folder, names, scratch);
     scratch = {};
-    appendInstallLog(text(L"tip.copyfilesuccess"), false, false);
+    log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     const bool vistaOrLater = IsVistaOrLater(p);
-    if (vistaOrLater) addTrustedPublisher(p, folder + set.certificateFile, mainWindow);
+    if (vistaOrLater) addTrustedPublisher(p, folder + set.certificateFile, job.mainWindow);
 
     const std::wstring infPath = folder + set.infName;
-    const std::wstring installLine = text(L"tip.startinstalldriver") + L"(" + set.driverName + L")";
-    appendInstallLog(installLine, false, false);
+    const std::wstring installLine = log.text(L"tip.startinstalldriver") + L"(" + set.driverName + L")";
+    log.append(installLine, false, false);
     (void)runAndWait(p, commands::kRunDll, fillCommand(commands::kPrintUiInstall, {set.driverName, infPath}),
-                     shellexec::kShowNormal, mainWindow);
+                     shellexec::kShowNormal, job.mainWindow);
 
     if (!driverExists(p, set.driverName)) {
-        appendInstallLog(text(L"tip.installdriverfail2"), true, false);
-        appendInstallLog(text(L"tip.tryinstallagain"), false, false);
-        appendInstallLog(installLine, false, false);
+        log.append(log.text(L"tip.installdriverfail2"), true, false);
+        log.append(log.text(L"tip.tryinstallagain"), false, false);
+        log.append(installLine, false, false);
         const std::wstring tool = !vistaOrLater ? L"devconXP32.exe" : IsRunningUnderWow64(p) ? L"devcon64.exe" : L"devcon32.exe";
         // Without a device information list the installer and the tool are
         // skipped; the driver test below still decides, so a driver that is
         // not there is never reported as installed.
         std::unique_ptr<DeviceInfoList> list;
-        if (p.pnpInstaller.createDeviceInfoList(mainWindow.native, list) == err::kSuccess) {
+        if (p.pnpInstaller.createDeviceInfoList(job.mainWindow.native, list) == err::kSuccess) {
             (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
             p.clock.sleep(100);
             (void)runAndWait(p, folder + tool, fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
-                             shellexec::kHide, mainWindow);
+                             shellexec::kHide, job.mainWindow);
             (void)runAndWait(p, folder + tool, fillCommand(commands::kDevconRemove, {kHardwareId}), shellexec::kHide,
-                             mainWindow);
+                             job.mainWindow);
         }
         if (!driverExists(p, set.driverName)) {
-            appendInstallLog(text(L"tip.installdriverfail2"), true, false);
+            log.append(log.text(L"tip.installdriverfail2"), true, false);
             return;
         }
     }
-    appendInstallLog(text(L"tip.installdriversuccess"), false, false);
+    log.append(log.text(L"tip.installdriversuccess"), false, false);
 
     std::wstring name = set.printerName;
     for (int n = 1; printerExists(p, name); ++n) name = set.printerName + L" " + decimal(n);
-    settings.printerName = name;
-    appendInstallLog(text(L"tip.startinstallprinter") + L"(" + name + L")", false, false);
-    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(name, settings.portName, set.driverName))) {
-        appendInstallLog(text(L"tip.installprinterfail", errorText(e)), true, false);
+    job.settings.printerName = name;
+    log.append(log.text(L"tip.startinstallprinter") + L"(" + name + L")", false, false);
+    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(name, job.settings.portName, set.driverName))) {
+        log.append(log.text(L"tip.installprinterfail", log.errorText(e)), true, false);
         return;
     }
-    appendInstallLog(text(L"tip.installprintersuccess"), false, false);
-    if (settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(name);
+    log.append(log.text(L"tip.installprintersuccess"), false, false);
+    if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(name);
     result.printerCreated = true;
 }
 

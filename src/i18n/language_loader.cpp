@@ -2,9 +2,8 @@
 
 namespace pos {
 
-bool loadStartLanguage(AppContext& context) {
-    const LanguageEntry entry = context.defaultLanguage();
-    return context.resources().loadLanguage(entry.file);
+bool loadStartLanguage(tk::ResourceManager& resources, const LanguageEntry& start) {
+    return resources.loadLanguage(start.file);
 }
 
 }  // namespace pos

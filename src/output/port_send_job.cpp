@@ -18,20 +18,20 @@ struct SendTask {
     PortSendJob job;
     PortOutput output;
     SendFailureReport report;
-    std::promise<bool> done;
+    std::shared_ptr<JobOutcome> done = std::make_shared<JobOutcome>();
 };
 
 }  // namespace
 
-std::future<bool> StartPortSendJob(PortSendJob job, PortOutput output, SendFailureReport report) {
-    auto task = std::make_shared<SendTask>(SendTask{std::move(job), std::move(output), std::move(report), {}});
-    std::future<bool> outcome = task->done.get_future();
+JobOutcomePtr StartPortSendJob(PortSendJob job, PortOutput output, SendFailureReport report) {
+    auto task = std::make_shared<SendTask>(SendTask{std::move(job), std::move(output), std::move(report)});
+    JobOutcomePtr outcome = task->done;
     try {
-        std::thread([task] { task->done.set_value(RunPortSendJob(task->job, task->output, task->report)); }).detach();
+        std::thread([task] { task->done->finish(RunPortSendJob(task->job, task->output, task->report)); }).detach();
     } catch (const std::system_error&) {
         // No thread to send with: the print failed, and the user hears so.
         task->report.boxes.show(task->job.owner, task->report.text, task->report.caption, tk::mb::kIconInformation);
-        task->done.set_value(false);
+        task->done->finish(false);
     }
     return outcome;
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <string>
 #include <vector>
 
+#include "base/job_outcome.h"
 #include "output/raw_output.h"
 #include "ports/port_entry.h"
 #include "toolkit/message_box.h"
@@ -21,8 +21,9 @@ struct PortSendJob {
     tk::WindowHandle owner;            // owner of the failure message box
 };
 
-// How a failed send is reported: the message box service and the box's texts,
-// looked up on the UI thread when the job starts.
+// How a failed send is reported: the message box service (which lives as long
+// as the process) and the box's texts, looked up on the UI thread when the
+// job starts.
 struct SendFailureReport {
     tk::MessageBoxes& boxes;
     std::wstring text;      // "tip.writedatafailandcheckedport"
@@ -34,8 +35,8 @@ struct SendFailureReport {
 bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const SendFailureReport& report) noexcept;
 
 // Runs RunPortSendJob on a detached thread that owns the job and returns at
-// once. The future tells the outcome once the thread is done with everything
-// but its own job; nobody has to wait for it.
-std::future<bool> StartPortSendJob(PortSendJob job, PortOutput output, SendFailureReport report);
+// once. The outcome is finished once the thread is done with everything but
+// its own job.
+JobOutcomePtr StartPortSendJob(PortSendJob job, PortOutput output, SendFailureReport report);
 
 }  // namespace pos

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "devices/usb_port_name.h"
 #include "devices/usb_walk.h"
 #include "ports/usb_port_mapping.h"
 

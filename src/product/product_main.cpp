@@ -1,14 +1,29 @@
 // The installer's process entry on Windows: the real platform, the Win32
 // toolkit and the entry function.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_context.h"
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
-#include "toolkit/win32/plain_main_window.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "ui/product_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
-    static pos::win32::Win32Platform platform;
-    static pos::tk::Win32Toolkit toolkit;
+    // The platform and the toolkit live until the process ends: an install
+    // or test-print worker that still runs when the window closes goes on
+    // using them, so no destructor may run under it.
+    auto& platform = *new pos::win32::Win32Platform;
+    auto& toolkit = *new pos::tk::Win32Toolkit;
     pos::EntryServices services{platform.platform(), toolkit,
-                                [instance] { return pos::tk::makePlainMainWindow(instance); }};
-    return pos::runInstaller(services, instance);
+                                [instance] { return pos::makeProductMainWindow(instance); }};
+    const int code = pos::runInstaller(services, instance);
+    // A job still running when the window closed ends with the process; the
+    // static destructors that a normal return runs are skipped, as they could
+    // destroy what the job uses.
+    if (pos::AppContext::instance().installJobRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -61,7 +61,12 @@ TEST_F(ActivityLogTest, EmptyAndMultiLineTexts) {
 }
 
 TEST_F(ActivityLogTest, MissingPaneIgnoresTheRequest) {
+    append(L"kept");
     appendLogLine(nullptr, UiTextMessage{L"x", 0, 0, 1}, machine.platform().clock);
+    appendLogLine(nullptr, UiTextMessage{L"", 0, 1, 1}, machine.platform().clock);
+    // Neither the line nor the clear reaches the pane that exists.
+    EXPECT_EQ(pane.text(), L"09:05:03.042:\n kept\r\n");
+    EXPECT_EQ(pane.scrollCount(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/activity_log.h"
@@ -35,7 +36,7 @@ TEST_F(AppContextTest, StartsWithTheDefaultsOfAFreshRun) {
     EXPECT_EQ(c.settings.listGroupId, 2);
     EXPECT_EQ(c.languageId, 0);
     EXPECT_FALSE(c.mainWindow);
-    EXPECT_EQ(c.pageSwitch, nullptr);
+    EXPECT_FALSE(c.pageSwitch);
     ASSERT_EQ(c.modelDriverSets.size(), 2u);
     EXPECT_EQ(c.modelDriverSets.at(6).driverName, L"RX-POS58");
     EXPECT_TRUE(c.languages.empty() && c.printersToDelete.empty() && c.driversToDelete.empty() &&
@@ -87,12 +88,27 @@ TEST_F(AppContextTest, LogLinesFromAWorkerArriveInOrderOnTheWindowThread) {
 
 TEST_F(AppContextTest, SendingToAMissingOrClosedWindowHasNoEffect) {
     AppContext c(AppServices{machine.platform(), resources});
+    std::vector<std::wstring> shown;
+    const auto record = [&](std::uint32_t message, std::uintptr_t, std::intptr_t lParam) -> std::intptr_t {
+        if (message == msg::kInstallLog) shown.push_back(reinterpret_cast<const UiTextMessage*>(lParam)->text);
+        return 1;
+    };
     c.appendInstallLog(L"no window yet", false, false);
     {
-        tk::HeadlessWindow window([](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 1; });
+        tk::HeadlessWindow window(record);
         c.mainWindow = window.handle();
+        c.appendInstallLog(L"shown", false, false);
     }
-    c.appendInstallLog(L"window gone", false, false);
+    // A worker's send to the closed window returns at once.
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        c.appendInstallLog(L"window gone", false, false);
+        returned = true;
+    });
+    for (int i = 0; i < 10000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(returned);
+    worker.join();
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"shown"});
 }
 
 TEST_F(AppContextTest, TextsComeFromTheTableWithFormatsFilled) {

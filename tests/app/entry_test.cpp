@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
+#include "toolkit/headless/headless_window.h"
+#include "toolkit/headless/recording_message_boxes.h"
 
 namespace pos {
 namespace {
@@ -21,12 +27,19 @@ public:
     void setInstance(void*) override { journal_.calls.push_back("setInstance"); }
     void setResourceKind(tk::ResourceKind) override { journal_.calls.push_back("setResourceKind"); }
     tk::ResourceManager& resources() override { return resources_; }
-    void runMessageLoop() override { journal_.calls.push_back("messageLoop"); }
+    tk::MessageBoxes& messageBoxes() override { return boxes_; }
+    void runMessageLoop() override {
+        journal_.calls.push_back("messageLoop");
+        if (duringLoop) duringLoop();
+    }
     void shutdown() override { journal_.calls.push_back("shutdown"); }
+
+    std::function<void()> duringLoop;  // what the user does while the window is open
 
 private:
     Journal& journal_;
     tk::ResourceManager resources_;
+    tk::RecordingMessageBoxes boxes_;
 };
 
 class RecordingWindow final : public MainWindowHost {
@@ -89,10 +102,29 @@ TEST_F(EntryTest, StartsAndEndsInOrderWithTheArchiveFromTheResource) {
 
     // The main window's initialisation then loads the start language.
     machine.os.uiLanguage = 2052;
-    ASSERT_TRUE(loadStartLanguage(context));
+    ASSERT_TRUE(loadStartLanguage(context.resources(), context.defaultLanguage()));
     EXPECT_EQ(context.languageId, 2052);
     EXPECT_EQ(toolkit.resources().getText(L"model.printer.dotmatrix.kx01").empty(), false);
     EXPECT_NE(toolkit.resources().getText(L"model.printer.dotmatrix.kx01"), L"model.printer.dotmatrix.kx01");
+}
+
+TEST_F(EntryTest, WindowClosedDuringAnInstallLeavesWhatTheJobUsesInPlace) {
+    auto window = std::make_unique<tk::HeadlessWindow>(
+        [](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    context.mainWindow = window->handle();
+    // The user starts an install and closes the window while it runs: the
+    // worker waits on its first log line, which the closed window never takes.
+    toolkit.duringLoop = [&] { ASSERT_TRUE(context.startInstallJob()); };
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(context.installJobRunning());
+    EXPECT_EQ(journal.calls.back(), "destroyWindow");  // no shutdown under the job
+    EXPECT_EQ(machine.com.coUninitializeCalls, 0);
+    window.reset();
+    // The job goes on with the services it was given; its sends to the
+    // closed window return at once, and it ends.
+    for (int i = 0; i < 20000 && context.installJobRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(context.installJobRunning());
 }
 
 TEST_F(EntryTest, FailingCoInitializeEndsAtOnceWithZero) {

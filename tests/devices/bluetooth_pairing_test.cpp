@@ -6,7 +6,7 @@
 #include <future>
 
 #include "devices/bluetooth_pairing.h"
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 #include "devices/bluetooth_settings.h"
 #include "devices/bluetooth_test_support.h"
 #include "platform/sim/sim_bluetooth_ports.h"
@@ -42,7 +42,7 @@ protected:
 
     sim::SimBluetoothDevice& printer() { return machine.bluetooth.devices[0]; }
     std::uint64_t slept() const { return machine.clock.sleptMilliseconds; }
-    void run() { RunBluetoothPairing(app, job); }
+    void run() { RunBluetoothPairing(app.pairingServices(), job); }
 
     std::shared_ptr<test::RecordingProgress> progress = std::make_shared<test::RecordingProgress>();
     BluetoothPairingJob job;
@@ -65,8 +65,8 @@ TEST_F(BluetoothPairingTest, PairsStartsTheServiceAndHandsOnThePort) {
 TEST_F(BluetoothPairingTest, AnAlreadyPairedPrinterIsAcceptedWhateverThePin) {
     printer().info.authenticated = true;
     std::wstring error = L"stale";
-    EXPECT_TRUE(PairBluetoothPrinter(app, job.device, L"", error));
-    EXPECT_TRUE(PairBluetoothPrinter(app, job.device, L"0000", error));
+    EXPECT_TRUE(PairBluetoothPrinter(app.pairingServices(), job.device, L"", error));
+    EXPECT_TRUE(PairBluetoothPrinter(app.pairingServices(), job.device, L"0000", error));
     EXPECT_THAT(error, IsEmpty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(BluetoothPairingTest, APinTooLongToHandOverWholeIsRefusedNotShortened) {
 
     // Sixteen is the most that goes through.
     std::wstring error;
-    EXPECT_TRUE(PairBluetoothPrinter(app, job.device, seventeen.substr(0, 16), error));
+    EXPECT_TRUE(PairBluetoothPrinter(app.pairingServices(), job.device, seventeen.substr(0, 16), error));
     EXPECT_THAT(machine.bluetooth.pinsUsed, ElementsAre(seventeen.substr(0, 16)));
     EXPECT_FALSE(IsUsableBluetoothPin(std::wstring(16, L'1') + L"2"));
 }
@@ -236,7 +236,7 @@ TEST_F(BluetoothPairingTest, RunsOnItsOwnThreadAndOutlivesNothingItUses) {
     closing->closed = &closed;
     shared->progress = closing;
     shared->findSerialPort = job.findSerialPort;
-    ASSERT_TRUE(StartBluetoothPairing(app, shared));
+    ASSERT_TRUE(StartBluetoothPairing(app.pairingServices(), shared));
     shared.reset();  // the popup may go first; the thread keeps the job
     ASSERT_EQ(closedFuture.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(progress->port(), L"COM5");

@@ -104,7 +104,7 @@ TEST_F(StagingTest, FailuresAreLoggedInRedWithTheirCause) {
     InstallResult result;
     context.stageAndRegisterDriver(result);
     EXPECT_FALSE(result.driverRegistered);
-    const std::wstring notFound = systemErrorText(machine.platform(), 1033, err::kFileNotFound);
+    const std::wstring notFound = systemErrorText(machine.platform().errors, 1033, err::kFileNotFound);
     ASSERT_FALSE(notFound.empty());
     EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
                               fillFormat(text(L"tip.copyfilefail"), notFound) + L"( RX-POS58.hlp )",
@@ -121,7 +121,7 @@ TEST_F(StagingTest, NoDriverDirectoryEndsTheStep) {
     EXPECT_FALSE(result.driverRegistered);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].red);
-    EXPECT_EQ(messages[0].text, fillFormat(text(L"tip.readdriverdirfail"), systemErrorText(machine.platform(), 1033, 1722)));
+    EXPECT_EQ(messages[0].text, fillFormat(text(L"tip.readdriverdirfail"), systemErrorText(machine.platform().errors, 1033, 1722)));
 }
 
 TEST_F(StagingTest, APrinterThatCannotBeAddedKeepsTheDriver) {
@@ -131,7 +131,7 @@ TEST_F(StagingTest, APrinterThatCannotBeAddedKeepsTheDriver) {
     EXPECT_TRUE(result.driverRegistered);
     EXPECT_FALSE(result.printerCreated);
     EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
-                              fillFormat(text(L"tip.installprinterfail"), systemErrorText(machine.platform(), 1033, 1796))}));
+                              fillFormat(text(L"tip.installprinterfail"), systemErrorText(machine.platform().errors, 1033, 1796))}));
     EXPECT_TRUE(machine.shell.runs.empty());
 }
 

@@ -13,7 +13,7 @@
 
 #include "../../tools/testpackage/test_package.h"
 #include "app/app_context.h"
-#include "app/system_error_text.h"
+#include "platform/error_text.h"
 #include "app/ui_text_message.h"
 #include "app/window_messages.h"
 #include "base/text.h"

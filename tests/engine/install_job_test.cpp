@@ -43,6 +43,27 @@ TEST_F(InstallJobTest, RunsOnAWorkerAndEndsWithTheCompletionMessages) {
     ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
 }
 
+TEST_F(InstallJobTest, DeviceArrivalDuringAJobLeavesWhatItInstallsAlone) {
+    context.installedDrivers = {InventoryEntry{L"", L"RX-POS58", L""}};
+    ASSERT_TRUE(context.startInstallJob());
+    // The worker waits on its first message until this thread pumps. A USB
+    // printer arrives meanwhile and the port combo's refill rewrites the
+    // ports, the installed drivers and the chosen port; the model changes too.
+    context.ports.clear();
+    context.installedDrivers.clear();
+    context.settings.portName = L"USB002";
+    context.settings.modelId = 11;
+    ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
+    const PrinterInfo2* created = printer(L"RX-POS58");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->portName, L"USB001");
+    EXPECT_EQ(created->driverName, L"RX-POS58");
+    const std::wstring portLine = fillFormat(text(L"tip.printerportis"), L"USB001");
+    bool summarised = false;
+    for (const auto& line : logTexts()) summarised = summarised || line.find(portLine) != std::wstring::npos;
+    EXPECT_TRUE(summarised);
+}
+
 TEST_F(InstallJobTest, SummaryNamesAUniquePrinterAndSelectsTheDriver) {
     addDriver(L"RX-POS58", L"Windows x64");
     addPrinter(L"RX-POS58", L"RX-POS58", L"USB001");

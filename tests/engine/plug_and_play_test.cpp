@@ -119,7 +119,7 @@ TEST_F(PlugAndPlayTest, TheShippedPackageStopsAtItsFirstMissingToolFile) {
     const InstallResult result = run();
     EXPECT_FALSE(result.printerCreated);
     EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
-                              fillFormat(text(L"tip.copyfilefail"), systemErrorText(machine.platform(), 1033, 2)) +
+                              fillFormat(text(L"tip.copyfilefail"), systemErrorText(machine.platform().errors, 1033, 2)) +
                               L"( plotui.hlp )"}));
     EXPECT_TRUE(machine.shell.runs.empty());
     EXPECT_FALSE(sim::simFolderExists(machine, kPackage));

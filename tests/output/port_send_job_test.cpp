@@ -41,11 +41,11 @@ protected:
                          port(PortKind::Bluetooth, L"COM7:", L"COM7:")};
     }
     // The outcome of a started job, waited for with a generous real-time limit.
-    static bool outcome(std::future<bool>& f) {
-        EXPECT_TRUE(f.valid());
-        if (!f.valid()) return false;
-        EXPECT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        return f.get();
+    static bool outcome(const JobOutcomePtr& sent) {
+        EXPECT_TRUE(sent);
+        const bool succeeded = waitForSuccess(sent, std::chrono::seconds(20));
+        EXPECT_TRUE(sent && sent->finished());
+        return succeeded;
     }
     std::vector<std::uint8_t> received() {
         std::lock_guard lock(machine.mutex);
@@ -106,7 +106,7 @@ TEST_F(PortSendJobTest, FailedSelfTestShowsTheWriteFailureBoxOwnedByTheMainWindo
 }
 
 TEST_F(PortSendJobTest, NothingIsSentWithoutAValidPortSelection) {
-    for (int selected : {-1, 3, 1000}) EXPECT_FALSE(context.buildSelfTest(selected, boxes).valid()) << selected;
+    for (int selected : {-1, 3, 1000}) EXPECT_FALSE(context.buildSelfTest(selected, boxes)) << selected;
     EXPECT_TRUE(machine.deviceIo.openedPaths.empty());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(context.testData, (std::vector<std::uint8_t>{0x1F, 0x11, 0x04, 0x00}));

@@ -209,11 +209,11 @@ TEST_F(TestDocumentsTest, ContextBuildsReceiptsInTheLanguageOfItsRegisteredEntry
     const std::pair<LangId, std::string> cases[] = {{2052, kTimeCn}, {1033, kTimeEn}, {1041, kTimeEn}};
     for (const auto& [language, timeLine] : cases) {
         context.languageId = language;
-        EXPECT_FALSE(context.buildTestDocument(-1, boxes).valid());
+        EXPECT_FALSE(context.buildTestDocument(-1, boxes));
         EXPECT_NE(bytesOf(context.testData).find(timeLine), std::string::npos) << language;
     }
     context.settings.listModelId = 11;
-    EXPECT_FALSE(context.buildSelfTest(-1, boxes).valid());
+    EXPECT_FALSE(context.buildSelfTest(-1, boxes));
     EXPECT_EQ(bytesOf(context.testData), std::string("SELFTEST\r\n") + kZero);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(machine.deviceIo.openedPaths.empty());

@@ -4,6 +4,7 @@
 
 #include "devices/usb_scenario.h"
 #include "ports/bluetooth_serial_port.h"
+#include "devices/usb_port_name.h"
 #include "ports/usb_port_mapping.h"
 
 namespace pos {

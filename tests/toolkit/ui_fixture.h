@@ -43,7 +43,7 @@ class TestWindow : public WindowImplBase {
 public:
     TestWindow(ResourceManager& resources, std::wstring skin) : WindowImplBase(resources), skin_(std::move(skin)) {}
 
-    std::wstring getWindowClassName() const override { return L"TestWnd"; }
+    std::wstring getWindowClassName() const override { return windowClass; }
     std::wstring getSkinFile() override { return skin_; }
     void notify(Notification& n) override;
     std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -56,6 +56,7 @@ public:
     std::map<std::uint32_t, std::function<std::intptr_t(std::uintptr_t, std::intptr_t)>> messages;
     std::function<void(Notification&)> onNotify;
     int inits = 0;
+    std::wstring windowClass = L"TestWnd";
 
     // Types of the notifications seen, in order (windowinit left out).
     std::vector<std::wstring> types() const;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../tools/testpackage/test_package.h"
-#include "app/system_error_text.h"
+#include "platform/error_text.h"
 #include "base/text.h"
 #include "engine/archive_copy.h"
 #include "engine/folder_tree_files.h"
@@ -131,7 +131,7 @@ TEST(Win32EngineTest, StagesIntoTheNativeDriverDirectoryAndRegistersTheDriver) {
     EXPECT_EQ(names.size(), 4u);
     const std::wstring environment = nativeDriverEnvironment(p);
     const Win32Error e = p.spooler.addPrinterDriver(modelDriverInfo(set, names, environment), spool::kApdCopyAllFiles);
-    EXPECT_EQ(e, err::kSuccess) << wideToUtf8(systemErrorText(p, 1033, e));
+    EXPECT_EQ(e, err::kSuccess) << wideToUtf8(systemErrorText(p.errors, 1033, e));
     if (e == err::kSuccess) {
         EXPECT_TRUE(driverExists(p, set.driverName));
         (void)p.spooler.deletePrinterDriver(environment, set.driverName);

@@ -7,6 +7,7 @@
 #include "sysinfo/system_facts.h"
 #include "toolkit/resources/resource_manager.h"
 #include "toolkit/toolkit_process.h"
+#include "toolkit/headless/recording_message_boxes.h"
 
 namespace pos {
 namespace {
@@ -70,11 +71,13 @@ public:
     void setInstance(void*) override {}
     void setResourceKind(tk::ResourceKind) override {}
     tk::ResourceManager& resources() override { return resources_; }
+    tk::MessageBoxes& messageBoxes() override { return boxes_; }
     void runMessageLoop() override {}
     void shutdown() override {}
 
 private:
     tk::ResourceManager resources_;
+    tk::RecordingMessageBoxes boxes_;
 };
 
 TEST(Win32PlatformTest, ArchiveComesFromTheModuleResource) {

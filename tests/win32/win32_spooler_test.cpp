@@ -6,7 +6,8 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_service_control.h"
 #include "platform/win32/win32_spooler.h"
-#include "platform/win32/win32_spooler_folder_tree.h"
+#include "engine/folder_tree_files.h"
+#include "platform/win32/win32_file_system.h"
 #include "platform/win32/windows_api.h"
 #include "spooler/driver_environment.h"
 #include "spooler/inventory.h"
@@ -96,26 +97,39 @@ TEST(Win32ServiceControlTest, TheSpoolerServiceCanBeQueried) {
     EXPECT_EQ(manager->openService(L"NoSuchService7f3a", svc::kQueryStatus, missing), 1060u);
 }
 
+TEST(Win32FolderTreeTest, ExtendedPathsOnlyForPlainAbsolutePaths) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Temp\\x", L"\\\\?\\C:\\Temp\\x"},
+        {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\?\\C:\\x", L"\\\\?\\C:\\x"},
+        {L"C:\\Temp\\..\\x", L"C:\\Temp\\..\\x"},
+        {L"C:/Temp/x", L"C:/Temp/x"},
+        {L"relative\\x", L"relative\\x"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(win32::extendedPath(in), out) << wideToUtf8(in);
+}
+
+// The product deletes folders through the platform's file system.
 TEST(Win32FolderTreeTest, DeletesADeepTreeBeyondMaxPath) {
     wchar_t temp[MAX_PATH];
     ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
     const std::wstring root = std::wstring(temp) + L"pos_folder_tree_" + std::to_wstring(::GetCurrentProcessId());
-    win32::Win32FolderTree files;
+    win32::Win32FileSystem files;
     std::wstring path = root;
-    ASSERT_TRUE(::CreateDirectoryW(win32::Win32FolderTree::extendedPath(path).c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(win32::extendedPath(path).c_str(), nullptr));
     // Nested folders until the path is well past MAX_PATH, a file in each.
     for (int i = 0; path.size() < 400; ++i) {
         path += L"\\folder_with_a_long_name_" + std::to_wstring(i);
-        ASSERT_TRUE(::CreateDirectoryW(win32::Win32FolderTree::extendedPath(path).c_str(), nullptr));
-        HANDLE f = ::CreateFileW(win32::Win32FolderTree::extendedPath(path + L"\\data.bin").c_str(), GENERIC_WRITE, 0,
+        ASSERT_TRUE(::CreateDirectoryW(win32::extendedPath(path).c_str(), nullptr));
+        HANDLE f = ::CreateFileW(win32::extendedPath(path + L"\\data.bin").c_str(), GENERIC_WRITE, 0,
                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         ::CloseHandle(f);
     }
-    deleteFolderTree(files, root);
-    EXPECT_EQ(::GetFileAttributesW(win32::Win32FolderTree::extendedPath(root).c_str()), INVALID_FILE_ATTRIBUTES);
+    removeFolderTree(files, root);
+    EXPECT_EQ(::GetFileAttributesW(win32::extendedPath(root).c_str()), INVALID_FILE_ATTRIBUTES);
     // A folder that does not exist: nothing happens.
-    deleteFolderTree(files, root);
+    removeFolderTree(files, root);
 }
 
 }  // namespace

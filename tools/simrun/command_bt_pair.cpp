@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "devices/bluetooth_address.h"
 #include "devices/bluetooth_pairing.h"
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 #include "devices/bluetooth_search.h"
 #include "devices/bluetooth_settings.h"
 #include "platform/sim/sim_bluetooth_ports.h"
@@ -76,7 +76,7 @@ int runBtPair(const Args& args) {
         sim::noteBluetoothPortLookup(m, addressText);
         return lookup(addressText, port);
     };
-    RunBluetoothPairing(app, *job);
+    RunBluetoothPairing(app.pairingServices(), *job);
     if (job->serialPort.empty()) {
         printLine(L"port: (none)");
     } else {

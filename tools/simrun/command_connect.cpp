@@ -1,8 +1,8 @@
 // simrun connect: the network connection test of the add-network-port popup,
 // for real, and the message it shows.
-#include "app/app_context.h"
 #include "base/text.h"
-#include "devices/connection_test.h"
+#include "i18n/language_entry.h"
+#include "output/connection_test.h"
 #include "platform/sim/sim_machine.h"
 #include "simrun_support.h"
 #include "toolkit/headless/recording_message_boxes.h"
@@ -22,12 +22,11 @@ int runConnect(const Args& args) {
     tk::ResourceManager resources;
     const auto lang = args.get("lang");
     (void)loadSkinLanguage(resources, lang && *lang == "2052" ? kLangChinese : kLangEnglish);
-    AppContext context(AppServices{machine.platform(), resources});
 
     tk::RecordingMessageBoxes boxes;
     ConnectionTestPopup popup;
-    const bool connected = TestNetworkConnection(popup, utf8ToWide(*address), utf8ToWide(*port),
-                                                 machine.platform().sockets, connectionTestReport(context, boxes));
+    const bool connected = TestNetworkConnection(*popup.state, popup.window, utf8ToWide(*address), utf8ToWide(*port),
+                                                 machine.platform().sockets, connectionTestReport(resources, boxes));
     for (const auto& box : boxes.shown()) printLine(L"message: " + box.text);
     (void)connected;  // the message says how it went
     return 0;

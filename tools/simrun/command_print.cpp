@@ -78,11 +78,11 @@ int runPrint(const Args& args) {
     tk::RecordingMessageBoxes boxes;
     auto sent = *doc == "test" ? context.buildTestDocument(selected, boxes) : context.buildSelfTest(selected, boxes);
     printLine(L"document: " + decimal(static_cast<std::int64_t>(context.testData.size())) + L" bytes");
-    if (sent.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    const bool ok = waitForSuccess(sent, std::chrono::seconds(30));
+    if (!sent || !sent->finished()) {
         printError(L"simrun print: the send did not end");
         return 1;
     }
-    const bool ok = sent.get();
     std::fflush(stdout);
     printLine(ok ? L"result: sent" : L"result: failed");
     for (const auto& box : boxes.shown()) printLine(L"message: " + box.text);

@@ -115,6 +115,29 @@ public:
         return true;
     }
 
+    // One device element put on a free port of a hub while the machine runs;
+    // usbPath gets the device's USB interface path (empty without a node).
+    bool plug(const std::wstring& hubName, int port, const tk::XmlElement& e, std::wstring& usbPath) {
+        if (!e.is(L"printer") && !e.is(L"device") && !e.is(L"hub")) return ctx_.fail(L"unexpected <" + e.name + L">");
+        const auto hub = d_.hubsByName.find(toLowerAscii(hubName));
+        if (hub == d_.hubsByName.end()) return ctx_.fail(L"no hub " + hubName);
+        const auto hubIndex = static_cast<std::size_t>(hub->second);
+        const auto& ports = d_.hubs[hubIndex].ports;
+        if (port < 1 || static_cast<std::size_t>(port) > ports.size() || ports[static_cast<std::size_t>(port - 1)] >= 0)
+            return ctx_.fail(L"port " + decimal(port) + L" is not a free port of " + hubName);
+        // Numbers above every one given so far keep instance ids and keys unique.
+        counter_ = static_cast<int>(d_.nodes.size() + d_.usbDevices.size());
+        const std::size_t firstNode = d_.nodes.size();
+        int device = -1;
+        if (!readUsbDevice(e, device)) return false;
+        d_.hubs[hubIndex].ports[static_cast<std::size_t>(port - 1)] = device;
+        usbPath.clear();
+        if (d_.nodes.size() > firstNode)
+            for (const auto& [cls, path] : d_.nodes[firstNode].interfaces)
+                if (cls == DeviceInterfaceClass::UsbDevice) usbPath = path;
+        return true;
+    }
+
 private:
     std::size_t addNode(SimDevNode node, int parent) {
         node.parent = parent;
@@ -359,6 +382,12 @@ private:
 bool readDevicesSection(ScenarioContext& ctx, const tk::XmlElement& e) {
     std::lock_guard lock(ctx.machine.mutex);
     return DevicesReader(ctx).read(e);
+}
+
+bool plugUsbDevice(ScenarioContext& ctx, const std::wstring& hubName, int port, const tk::XmlElement& e,
+                   std::wstring& usbPath) {
+    std::lock_guard lock(ctx.machine.mutex);
+    return DevicesReader(ctx).plug(hubName, port, e, usbPath);
 }
 
 }  // namespace pos::sim

@@ -34,6 +34,10 @@ bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readSpoolerportsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readServicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readDevicesSection(ScenarioContext& ctx, const tk::XmlElement& e);
+// A <printer>, <device> or <hub> element of the devices section put on a
+// free port of a hub; usbPath gets its USB device interface path.
+bool plugUsbDevice(ScenarioContext& ctx, const std::wstring& hubName, int port, const tk::XmlElement& e,
+                   std::wstring& usbPath);
 bool readPnpSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e);

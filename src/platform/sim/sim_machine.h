@@ -3,7 +3,9 @@
 // of the machine (spooler, services, devices) hang off the same object.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +42,21 @@ public:
     void addRegistryKey(const std::wstring& path, int view);
     void setResource(int id, const std::wstring& type, std::vector<std::uint8_t> bytes);
 
+    // USB devices plugged in and out while the program runs. The listener
+    // hears each USB device interface that arrives or goes (arrived, path),
+    // outside the machine's lock; a test or the scenario runner passes it on
+    // to the windows registered for device notifications.
+    using UsbListener = std::function<void(bool arrived, const std::wstring& interfacePath)>;
+    void setUsbListener(UsbListener listener);
+    // Puts a device, written as a <printer>, <device> or <hub> element of a
+    // scenario's devices section, on a free port of a hub; returns its USB
+    // device interface path, or the reason it was refused in `error`.
+    std::optional<std::wstring> plugUsbDevice(const std::wstring& hubName, int port, const std::string& deviceXml,
+                                              std::wstring* error = nullptr);
+    // Takes the device with that USB interface path off its hub port, with
+    // its device node's interfaces; false when no present device has it.
+    bool unplugUsbDevice(const std::wstring& interfacePath);
+
     std::recursive_mutex mutex;
     SimOs os;
     std::vector<SimRegKey> registry;
@@ -66,6 +83,9 @@ private:
     struct Services;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Platform> platform_;
+    void tellUsbListener(bool arrived, const std::wstring& interfacePath);
+    std::mutex usbListenerMutex_;
+    UsbListener usbListener_;
 };
 
 }  // namespace pos::sim

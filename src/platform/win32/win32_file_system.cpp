@@ -31,13 +31,29 @@ private:
 
 }  // namespace
 
+std::wstring extendedPath(std::wstring_view path) {
+    // Only a plain absolute path may take the form: "\\?\" turns off the
+    // system's normalisation, so "/", "." and ".." would stop working.
+    if (path.find(L'/') != std::wstring_view::npos) return std::wstring(path);
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', start), path.size());
+        const std::wstring_view part = path.substr(start, end - start);
+        if (part == L"." || part == L"..") return std::wstring(path);
+        start = end + 1;
+    }
+    if (path.rfind(L"\\\\?\\", 0) == 0) return std::wstring(path);
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + std::wstring(path);
+    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + std::wstring(path.substr(2));
+    return std::wstring(path);
+}
+
 Win32Error Win32FileSystem::createDirectory(std::wstring_view path) {
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     return ::CreateDirectoryW(p.c_str(), nullptr) ? err::kSuccess : lastError();
 }
 
 Win32Error Win32FileSystem::writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) {
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     UniqueKernelHandle file(::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return lastError();
@@ -56,7 +72,7 @@ Win32Error Win32FileSystem::writeFile(std::wstring_view path, std::span<const st
 
 Result<std::vector<std::uint8_t>> Win32FileSystem::readFile(std::wstring_view path) {
     using R = Result<std::vector<std::uint8_t>>;
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     UniqueKernelHandle file(::CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(lastError());
@@ -77,24 +93,24 @@ Result<std::vector<std::uint8_t>> Win32FileSystem::readFile(std::wstring_view pa
 }
 
 Win32Error Win32FileSystem::replaceFile(std::wstring_view from, std::wstring_view to) {
-    const std::wstring f(from), t(to);
+    const std::wstring f(extendedPath(from)), t(extendedPath(to));
     return ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? err::kSuccess
                                                                                                   : lastError();
 }
 
 Win32Error Win32FileSystem::deleteFile(std::wstring_view path) {
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     return ::DeleteFileW(p.c_str()) ? err::kSuccess : lastError();
 }
 
 Win32Error Win32FileSystem::removeDirectory(std::wstring_view path) {
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     return ::RemoveDirectoryW(p.c_str()) ? err::kSuccess : lastError();
 }
 
 Result<std::vector<FileEntry>> Win32FileSystem::findFiles(std::wstring_view pattern) {
     using R = Result<std::vector<FileEntry>>;
-    const std::wstring p(pattern);
+    const std::wstring p(extendedPath(pattern));
     WIN32_FIND_DATAW data{};
     UniqueFindHandle find(::FindFirstFileW(p.c_str(), &data));
     if (!find) return R::failure(lastError(err::kFileNotFound));
@@ -109,7 +125,7 @@ Result<std::vector<FileEntry>> Win32FileSystem::findFiles(std::wstring_view patt
 }
 
 Result<std::uint32_t> Win32FileSystem::attributes(std::wstring_view path) {
-    const std::wstring p(path);
+    const std::wstring p(extendedPath(path));
     const DWORD a = ::GetFileAttributesW(p.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return Result<std::uint32_t>::failure(lastError(err::kFileNotFound));
     return Result<std::uint32_t>::success(a);

@@ -6,6 +6,13 @@
 
 namespace pos::win32 {
 
+// The "\\?\" form of a plain absolute path, so that paths longer than
+// MAX_PATH work: "C:\x" -> "\\?\C:\x", "\\server\share" ->
+// "\\?\UNC\server\share". Relative paths and paths with "/", "." or ".."
+// stay as they are (the form would turn off their normalisation).
+[[nodiscard]] std::wstring extendedPath(std::wstring_view path);
+
+// Every path the file system takes goes through extendedPath.
 class Win32FileSystem final : public FileSystem {
 public:
     Win32Error createDirectory(std::wstring_view path) override;

@@ -54,6 +54,7 @@ bool Container::remove(Control* child) {
     auto doomed = std::move(*it);
     children_.erase(it);
     needUpdate();
+    if (manager_) manager_->discard(std::move(doomed));
     return true;
 }
 
@@ -64,6 +65,8 @@ void Container::removeAll() {
     children_.clear();
     scrollPos_ = {};
     needUpdate();
+    if (manager_)
+        for (auto& c : doomed) manager_->discard(std::move(c));
 }
 
 Control* Container::itemAt(int index) const noexcept {

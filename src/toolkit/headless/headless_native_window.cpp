@@ -1,5 +1,6 @@
 #include "toolkit/headless/headless_native_window.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -12,9 +13,14 @@ namespace {
 
 constexpr Rect kScreen{0, 0, 1920, 1040};
 
+struct Script {
+    std::wstring windowClass;  // empty: any class
+    std::function<void(WindowImplBase&)> run;
+};
+
 struct ModalState {
     std::mutex mutex;
-    std::deque<std::function<void(WindowImplBase&)>> scripts;
+    std::deque<Script> scripts;
     std::chrono::milliseconds limit{10000};
     int timeouts = 0;
     int systemDpi = 96;
@@ -59,7 +65,7 @@ bool HeadlessNativeWindow::create(WindowHandle owner, std::wstring_view classNam
     alive_ = true;
     {
         std::lock_guard lock(state().mutex);
-        state().windows[messages_.get()] = this;
+        state().windows[messages_->handle().native] = this;
     }
     window_.paintManager().setClientSize(Size{rect_.width(), rect_.height()});
     dispatch(wm::kCreate, 0, 0);
@@ -68,7 +74,7 @@ bool HeadlessNativeWindow::create(WindowHandle owner, std::wstring_view classNam
 }
 
 WindowHandle HeadlessNativeWindow::handle() const {
-    return alive_ && messages_ ? WindowHandle{messages_.get()} : WindowHandle{};
+    return alive_ && messages_ ? messages_->handle() : WindowHandle{};
 }
 
 void HeadlessNativeWindow::show(bool visible, bool) {
@@ -94,9 +100,14 @@ int HeadlessNativeWindow::runModal() {
     std::chrono::milliseconds limit;
     {
         std::lock_guard lock(state().mutex);
-        if (!state().scripts.empty()) {
-            script = std::move(state().scripts.front());
-            state().scripts.pop_front();
+        // A script for this window class first, else the first for any class.
+        auto& scripts = state().scripts;
+        auto it = std::find_if(scripts.begin(), scripts.end(), [&](const Script& s) { return s.windowClass == className_; });
+        if (it == scripts.end())
+            it = std::find_if(scripts.begin(), scripts.end(), [](const Script& s) { return s.windowClass.empty(); });
+        if (it != scripts.end()) {
+            script = std::move(it->run);
+            scripts.erase(it);
         }
         limit = state().limit;
     }
@@ -117,10 +128,12 @@ void HeadlessNativeWindow::destroy() {
     dispatch(wm::kDestroy, 0, 0);
     alive_ = false;
     visible_ = false;
-    if (messages_) messages_->retire();
-    {
-        std::lock_guard lock(state().mutex);
-        state().windows.erase(messages_.get());
+    if (messages_) {
+        {
+            std::lock_guard lock(state().mutex);
+            state().windows.erase(messages_->handle().native);
+        }
+        messages_->retire();
     }
     dispatch(wm::kNcDestroy, 0, 0);
 }
@@ -136,9 +149,11 @@ std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window) {
 
 namespace headless {
 
-void onNextModal(std::function<void(WindowImplBase&)> script) {
+void onNextModal(std::function<void(WindowImplBase&)> script) { onNextModal(L"", std::move(script)); }
+
+void onNextModal(std::wstring_view windowClass, std::function<void(WindowImplBase&)> script) {
     std::lock_guard lock(state().mutex);
-    state().scripts.push_back(std::move(script));
+    state().scripts.push_back(Script{std::wstring(windowClass), std::move(script)});
 }
 
 void clearModalScripts() {

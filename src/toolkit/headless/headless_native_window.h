@@ -1,12 +1,13 @@
 // The headless backend's window: a HeadlessWindow for messages, a rectangle
 // on an imagined 1920 x 1080 screen, and a modal loop that runs the script a
-// test queued for the next modal window, then handles messages until the
-// window is closed.
+// test queued for the window's class, then handles the messages of every
+// window of its thread until the window is closed.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "toolkit/headless/headless_host.h"
 #include "toolkit/headless/headless_window.h"
@@ -61,9 +62,13 @@ private:
 
 namespace headless {
 
-// A script for the next window that runs modally: it gets the window after
-// it is shown and acts in it (clicks, typing, answers). Scripts run in the
-// order queued; a modal window without a script just handles messages.
+// A script for the next window of a class that runs modally: it gets the
+// window after it is shown and acts in it (clicks, typing, answers). A modal
+// window takes the first script queued for its class, else the first queued
+// for any class; one without a script just handles messages. Keying by
+// class lets a test script nested popups whatever order they open in.
+void onNextModal(std::wstring_view windowClass, std::function<void(WindowImplBase&)> script);
+// A script for the next modal window of any class.
 void onNextModal(std::function<void(WindowImplBase&)> script);
 void clearModalScripts();
 [[nodiscard]] int pendingModalScripts();

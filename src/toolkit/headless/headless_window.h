@@ -1,17 +1,15 @@
-// A window without a screen: a message handler owned by one thread. Sends
-// from that thread call the handler directly; sends from other threads wait
-// in a queue until the owner pumps, as SendMessageW waits for the receiving
-// thread's message loop.
+// A window without a screen: a message handler owned by the thread that
+// made it, known to other code by a handle from the backend's handle table.
+// As on Win32, messages queue per thread, not per window: sends from the
+// owner thread call the handler directly; sends and posts from other threads
+// wait in the owner thread's queue, and whichever loop that thread runs (the
+// modal loop of any of its windows included) handles them for every window
+// of the thread.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <list>
-#include <mutex>
-#include <thread>
 
 #include "toolkit/window/window_handle.h"
 
@@ -22,50 +20,42 @@ public:
     using Handler = std::function<std::intptr_t(std::uint32_t, std::uintptr_t, std::intptr_t)>;
 
     explicit HeadlessWindow(Handler handler);
+    // Retires the window (see retire()).
     ~HeadlessWindow();
     HeadlessWindow(const HeadlessWindow&) = delete;
     HeadlessWindow& operator=(const HeadlessWindow&) = delete;
 
-    [[nodiscard]] WindowHandle handle() noexcept { return WindowHandle{this}; }
+    // Null once retired.
+    [[nodiscard]] WindowHandle handle() const noexcept { return handle_; }
 
-    // On the owner thread: handles queued messages until done() holds or the
-    // (real-time) limit passes. Returns done().
+    // On the owner thread: handles the thread's queued messages until done()
+    // holds or the (real-time) limit passes. Returns done().
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // Handles what is queued now, without waiting.
+    // Handles what the thread has queued now, without waiting.
     void pumpPending();
 
-    // Backend entry points behind sendMessage/postMessage.
-    std::intptr_t send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-    bool post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-
-    // The window is gone for senders: later sends return 0 and posts fail,
-    // and senders still waiting are released with 0. The object itself may
-    // stay until its owner drops it (it may be inside its own handler).
+    // The window is gone for senders: its handle is never valid again (a
+    // window made later gets another), later sends return 0 and posts fail,
+    // and senders still waiting are released with 0.
     void retire();
 
-    // Is this a live headless window? (A destroyed one ignores messages.)
-    static bool isLive(const void* native);
+    // The handler, run on the owner thread by the queue.
+    [[nodiscard]] std::intptr_t call(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+        return handler_ ? handler_(message, wParam, lParam) : 0;
+    }
 
 private:
-    struct Pending {
-        std::uint32_t message;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-        bool synchronous;
-        std::intptr_t result = 0;
-        bool done = false;
-    };
-    void handleOne(Pending& p);
-
     Handler handler_;
-    std::thread::id owner_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Pending*> queue_;
-    std::list<Pending> posted_;  // stable addresses while queued
-    bool retired_ = false;
+    WindowHandle handle_;
 };
+
+namespace headless {
+// The calling thread's message loop, as HeadlessWindow::pumpUntil.
+bool pumpThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// Is the handle one of a live headless window?
+[[nodiscard]] bool isLive(WindowHandle window);
+}  // namespace headless
 
 // The code of the last postQuitMessage since the previous call, or -1.
 int takeHeadlessQuitCode();

@@ -55,14 +55,10 @@ void UiDriver::pressKey(unsigned key, bool shift) {
     window_.sendMessage(wm::kKeyDown, key, shift ? 1 : 0);
 }
 
-void UiDriver::pump() {
-    if (HeadlessNativeWindow* n = native(); n && n->messages() && n->isAlive()) n->messages()->pumpPending();
-}
+void UiDriver::pump() { headless::pumpThreadUntil([] { return false; }, std::chrono::milliseconds(0)); }
 
 bool UiDriver::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    HeadlessNativeWindow* n = native();
-    if (!n || !n->messages() || !n->isAlive()) return done();
-    return n->messages()->pumpUntil(done, limit);
+    return headless::pumpThreadUntil(done, limit);
 }
 
 void UiDriver::fireTimers() {

@@ -5,7 +5,7 @@
 //
 //   UiDriver ui(window);
 //   ui.type(L"edit_portname", L"IP_10.0.0.7");
-//   headless::onNextModal([](WindowImplBase& popup) { UiDriver(popup).click(L"confirm_btn"); });
+//   headless::onNextModal(L"MsgWnd", [](WindowImplBase& popup) { UiDriver(popup).click(L"confirm_btn"); });
 //   ui.click(L"btn_start_install");
 //   EXPECT_EQ(ui.text(L"title_lb"), L"...");
 #pragma once
@@ -45,9 +45,11 @@ public:
     bool pickRow(std::wstring_view listOrComboName, int index);
     // A key pressed in the window (Tab, Enter, Escape, arrows).
     void pressKey(unsigned key, bool shift = false);
-    // Handles the messages other threads have sent or posted so far.
+    // Handles the messages sent or posted so far to the windows of the
+    // calling thread.
     void pump();
-    // Handles messages until done() holds; false when the limit passed first.
+    // Handles the thread's messages until done() holds; false when the
+    // limit passed first.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Runs every running timer once (animations step a frame).

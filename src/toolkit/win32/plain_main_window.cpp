@@ -17,46 +17,37 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-class PlainMainWindow final : public MainWindowHost {
-public:
-    explicit PlainMainWindow(HINSTANCE instance) : instance_(instance) {}
-    ~PlainMainWindow() override {
-        if (hwnd_ && ::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
-    }
-
-    void create(std::wstring_view windowName, std::uint32_t style, std::uint32_t exStyle, int x, int y, int width,
-                int height) override {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = windowProc;
-        wc.hInstance = instance_;
-        wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = kClassName;
-        ::RegisterClassExW(&wc);
-        const std::wstring name(windowName);
-        hwnd_ = ::CreateWindowExW(exStyle, kClassName, name.c_str(), style, x, y, width, height, nullptr, nullptr,
-                                  instance_, nullptr);
-    }
-
-    void centerWindow() override {
-        if (!hwnd_) return;
-        RECT r{};
-        ::GetWindowRect(hwnd_, &r);
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-        ::SetWindowPos(hwnd_, nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
-
-private:
-    HINSTANCE instance_;
-    HWND hwnd_ = nullptr;
-};
-
 }  // namespace
 
-std::unique_ptr<MainWindowHost> makePlainMainWindow(void* instance) {
-    return std::make_unique<PlainMainWindow>(static_cast<HINSTANCE>(instance));
+PlainMainWindow::~PlainMainWindow() {
+    const HWND hwnd = static_cast<HWND>(hwnd_);
+    if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+}
+
+void PlainMainWindow::create(std::wstring_view windowName, std::uint32_t style, std::uint32_t exStyle, int x, int y,
+                             int width, int height) {
+    const HINSTANCE instance = static_cast<HINSTANCE>(instance_);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClassName;
+    ::RegisterClassExW(&wc);
+    const std::wstring name(windowName);
+    hwnd_ = ::CreateWindowExW(exStyle, kClassName, name.c_str(), style, x, y, width, height, nullptr, nullptr,
+                              instance, nullptr);
+}
+
+void PlainMainWindow::centerWindow() {
+    const HWND hwnd = static_cast<HWND>(hwnd_);
+    if (!hwnd) return;
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    ::SetWindowPos(hwnd, nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 }  // namespace pos::tk

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "toolkit/controls/container.h"
 #include "toolkit/controls/option.h"
+#include "toolkit/window/system_messages.h"
 
 namespace pos::tk {
 namespace {
@@ -64,6 +65,7 @@ CPaintManagerUI::~CPaintManagerUI() {
     }
     // Controls going away must not reach back into a half-destroyed manager.
     if (root_) walk(*root_, [](Control& c) { c.setOwner(nullptr, c.parent()); });
+    for (auto& d : discarded_) walk(*d, [](Control& c) { c.setOwner(nullptr, c.parent()); });
     notifiers_.clear();
     root_.reset();
 }
@@ -74,6 +76,7 @@ void CPaintManagerUI::init(WindowHandle window, ManagerHost* host) {
 }
 
 void CPaintManagerUI::attachRoot(std::unique_ptr<Control> root) {
+    freeDiscarded();
     if (root_) unregisterSubtree(*root_);
     root_ = std::move(root);
     if (!root_) return;
@@ -166,10 +169,33 @@ void CPaintManagerUI::removeNotifier(NotifyReceiver* receiver) {
 
 void CPaintManagerUI::sendNotify(Control* sender, std::wstring_view type, std::uintptr_t wParam, std::intptr_t lParam) {
     Notification n{std::wstring(type), sender, wParam, lParam};
-    // A receiver may remove itself (or others) while handling.
+    // A receiver may remove itself (or others) while handling, and may take
+    // the sender out of the tree: discard() keeps it until the dispatch and
+    // the control's own code after it are done.
     const auto receivers = notifiers_;
+    ++dispatching_;
     for (NotifyReceiver* r : receivers)
         if (std::find(notifiers_.begin(), notifiers_.end(), r) != notifiers_.end()) r->notify(n);
+    --dispatching_;
+    if (dispatching_ == 0 && !discarded_.empty() && !freePosted_)
+        freePosted_ = postMessage(window_, wm::kFreeDiscarded, 0, 0);
+}
+
+void CPaintManagerUI::discard(std::unique_ptr<Control> control) {
+    if (!control) return;
+    if (dispatching_ == 0) return;  // freed here
+    control->setOwner(this, nullptr);
+    discarded_.push_back(std::move(control));
+}
+
+void CPaintManagerUI::freeDiscarded() {
+    freePosted_ = false;
+    if (dispatching_ > 0) return;  // posted again when the dispatch ends
+    // Freeing may discard more (a control's children), so take the batch.
+    while (!discarded_.empty()) {
+        auto batch = std::move(discarded_);
+        discarded_.clear();
+    }
 }
 
 void CPaintManagerUI::addVirtualWindow(std::wstring_view name, NotifyReceiver* receiver) {

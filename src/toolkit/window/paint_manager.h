@@ -74,6 +74,13 @@ public:
     void registerSubtree(Control& c);
     void unregisterSubtree(Control& c);
     void renamed(Control& c, std::wstring_view oldName);
+    // Takes a control already out of the tree. While a notification is being
+    // dispatched its sender (or a control a handler still walks) may be the
+    // one removed, so the control then stays until the window handles a
+    // posted kFreeDiscarded with no dispatch running; otherwise it goes now.
+    void discard(std::unique_ptr<Control> control);
+    // Frees the discarded controls unless a dispatch is running.
+    void freeDiscarded();
     void groupChanged(Option& o, std::wstring_view oldGroup);
 
     // --- notifications
@@ -153,6 +160,9 @@ private:
     Control* hot_ = nullptr;
     Control* pushed_ = nullptr;
     Control* focus_ = nullptr;
+    int dispatching_ = 0;                          // nested sendNotify calls
+    std::vector<std::unique_ptr<Control>> discarded_;
+    bool freePosted_ = false;
 };
 
 }  // namespace pos::tk

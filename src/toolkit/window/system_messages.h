@@ -18,6 +18,8 @@ inline constexpr std::uint32_t kTimer = 0x0113;
 inline constexpr std::uint32_t kDeviceChange = 0x0219;
 inline constexpr std::uint32_t kDpiChanged = 0x02E0;
 inline constexpr std::uint32_t kUser = 0x0400;
+// The toolkit's own: frees the controls removed during a notification.
+inline constexpr std::uint32_t kFreeDiscarded = 0x8001;  // WM_APP + 1
 
 inline constexpr std::uintptr_t kScClose = 0xF060;
 inline constexpr std::uintptr_t kScMinimize = 0xF020;

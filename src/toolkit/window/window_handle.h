@@ -10,7 +10,7 @@
 namespace pos::tk {
 
 struct WindowHandle {
-    void* native = nullptr;  // HWND on Windows, a headless window on the host
+    void* native = nullptr;  // HWND on Windows, a handle-table entry on the headless backend
 
     explicit operator bool() const noexcept { return native != nullptr; }
     friend bool operator==(WindowHandle a, WindowHandle b) noexcept { return a.native == b.native; }

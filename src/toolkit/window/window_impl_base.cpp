@@ -137,6 +137,11 @@ std::intptr_t WindowImplBase::handleMessage(std::uint32_t message, std::uintptr_
         return 0;
     }
     if (dying_) return 0;
+    if (message == wm::kFreeDiscarded) {
+        manager_.freeDiscarded();
+        handled = true;
+        return 0;
+    }
     std::intptr_t result = messageHandler(message, wParam, lParam, handled);
     if (handled) return result;
     switch (message) {

@@ -63,7 +63,7 @@ void CPopShowInfo::initWindow() {
     job_->progress = std::make_shared<WindowPairingProgress>(handle());
     job_->findSerialPort =
         context().findBluetoothPort ? context().findBluetoothPort : systemSerialPortLookup(app().platform());
-    if (!StartBluetoothPairing(app(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
+    if (!StartBluetoothPairing(app().pairingServices(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
 }
 
 std::intptr_t CPopShowInfo::handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,

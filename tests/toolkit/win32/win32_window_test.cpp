@@ -1,8 +1,9 @@
 // The Win32 backend in real windows (under Wine on the build machine): a
 // layout loads into a window of the layout's size, controls are found by
 // name, sends from a worker are handled on the window's thread, the native
-// edit and rich edit follow their controls. Skipped where no window can be
-// made (no display).
+// edit and rich edit follow their controls, device-interface notifications
+// register and their header decodes. Fails where no window can be made (no
+// display): the test must run on a display.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "support/skin_files.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/rich_edit.h"
+#include "toolkit/window/device_notifications.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
 
@@ -38,9 +40,15 @@ public:
             handled = true;
             return *reinterpret_cast<int*>(lParam) + 1;
         }
+        if (message == wm::kDeviceChange) {
+            if (auto change = decodeDeviceChange(lParam)) changes.push_back(*change);
+            handled = true;
+            return 1;
+        }
         return WindowImplBase::handleCustomMessage(message, wParam, lParam, handled);
     }
     std::thread::id handledOn;
+    std::vector<DeviceChange> changes;
 };
 
 class Win32WindowTest : public ::testing::Test {
@@ -50,7 +58,7 @@ protected:
         ASSERT_TRUE(resources.setResourceZip(archive));
         ASSERT_TRUE(resources.loadLanguage(L"lan_en.xml"));
         if (!window.create({}, L"toolkit test", wm::kWsPopup, 0, 100, 100, 50, 50))
-            GTEST_SKIP() << "no window could be created (no display)";
+            FAIL() << "no window could be created (no display)";
     }
     std::vector<std::uint8_t> archive;
     ResourceManager resources;
@@ -84,6 +92,20 @@ TEST_F(Win32WindowTest, WorkerSendsAreHandledOnTheWindowThreadAndCloseEndsTheMod
     EXPECT_EQ(window.handledOn, std::this_thread::get_id());
     EXPECT_FALSE(window.isAlive());
     EXPECT_EQ(sendMessage(target, 0x0400 + 752, 0, 0), 0);
+}
+
+TEST_F(Win32WindowTest, DeviceInterfaceNotificationsRegisterAndTheirHeaderDecodes) {
+    auto registration = registerDeviceInterfaceNotifications(window.handle(), kUsbDeviceInterface);
+    ASSERT_NE(registration, nullptr);
+    EXPECT_EQ(registerDeviceInterfaceNotifications(WindowHandle{}, kUsbDeviceInterface), nullptr);
+    // The header as the system builds it reaches the window through WM_DEVICECHANGE.
+    const std::wstring path = L"\\\\?\\USB#VID_0485&PID_5741#A1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+    const auto header = encodeDeviceInterfaceChange(kUsbDeviceInterface, path);
+    EXPECT_EQ(window.sendMessage(wm::kDeviceChange, dbt::kDeviceArrival, reinterpret_cast<std::intptr_t>(header.data())), 1);
+    ASSERT_EQ(window.changes.size(), 1u);
+    EXPECT_EQ(window.changes[0].deviceType, dbt::kDeviceInterface);
+    EXPECT_EQ(window.changes[0].interfaceClass, kUsbDeviceInterface);
+    EXPECT_EQ(window.changes[0].devicePath, path);
 }
 
 TEST_F(Win32WindowTest, NativeEditsFollowTheirControls) {

@@ -155,7 +155,7 @@ TEST_F(PopAddNetTest, ClosingThePopupWhileItConnectsIsSafeAndAPressMeanwhileStar
     start(nullptr, nullptr, &sockets);
     test::LoopbackPeer printer(machine.platform().sockets);
     sockets.gate.hold();
-    std::shared_ptr<ConnectionTestPopup> test;
+    std::shared_ptr<ConnectionTestState> test;
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
         test = dynamic_cast<CPopAddNet&>(w).connectionTest();

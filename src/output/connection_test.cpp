@@ -1,12 +1,10 @@
-#include "devices/connection_test.h"
+#include "output/connection_test.h"
 
 #include <climits>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 #include <thread>
 
-#include "app/app_context.h"
 #include "output/tcp_connection.h"
 
 namespace pos {
@@ -18,9 +16,9 @@ bool isBlank(wchar_t c) noexcept { return c == L' ' || (c >= L'\t' && c <= L'\r'
 
 }  // namespace
 
-ConnectionTestReport connectionTestReport(const AppContext& context, tk::MessageBoxes& boxes) {
-    return ConnectionTestReport{boxes, context.text(L"tip.connectfail"), context.text(L"tip.connectsuccess"),
-                                context.text(L"tip.dlgtitle")};
+ConnectionTestReport connectionTestReport(const tk::ResourceManager& resources, tk::MessageBoxes& boxes) {
+    return ConnectionTestReport{boxes, resources.getText(L"tip.connectfail"), resources.getText(L"tip.connectsuccess"),
+                                resources.getText(L"tip.dlgtitle")};
 }
 
 std::uint16_t portNumberOfText(std::wstring_view text) noexcept {
@@ -42,9 +40,9 @@ std::uint16_t portNumberOfText(std::wstring_view text) noexcept {
     return static_cast<std::uint16_t>(static_cast<unsigned>(number) & 0xFFFFu);
 }
 
-bool TestNetworkConnection(ConnectionTestPopup& popup, const std::wstring& address, const std::wstring& portText,
-                           Sockets& sockets, const ConnectionTestReport& report) noexcept {
-    popup.testRunning = true;
+bool TestNetworkConnection(ConnectionTestState& state, tk::WindowHandle window, const std::wstring& address,
+                           const std::wstring& portText, Sockets& sockets, const ConnectionTestReport& report) noexcept {
+    state.testRunning = true;
     TcpConnection connection = ConnectWithTimeout(sockets, address, portNumberOfText(portText), kTestTimeoutMs);
     const bool connected = static_cast<bool>(connection);
     if (connected) {
@@ -52,44 +50,31 @@ bool TestNetworkConnection(ConnectionTestPopup& popup, const std::wstring& addre
             std::printf("shutdown failed: %d\n", static_cast<int>(e));
         connection.close();
     }
-    report.boxes.show(popup.window, connected ? report.succeeded : report.failed, report.caption,
-                      tk::mb::kIconInformation);
+    // A popup closed meanwhile leaves a handle that is gone: the box then
+    // shows without an owner.
+    report.boxes.show(window, connected ? report.succeeded : report.failed, report.caption, tk::mb::kIconInformation);
+    state.lastOutcome = connected ? 1 : 0;
     // Cleared only once the box is dismissed: presses meanwhile start nothing.
-    popup.testRunning = false;
+    state.testRunning = false;
     return connected;
 }
 
-namespace {
-
-struct TestTask {
-    ConnectionTestPopup& popup;
-    std::wstring address;
-    std::wstring portText;
-    Sockets& sockets;
-    ConnectionTestReport report;
-    std::promise<bool> done;
-};
-
-}  // namespace
-
-std::future<bool> StartNetworkConnectionTest(ConnectionTestPopup& popup, std::wstring portText, Sockets& sockets,
-                                             ConnectionTestReport report) {
+bool StartNetworkConnectionTest(ConnectionTestPopup& popup, std::wstring portText, Sockets& sockets,
+                                ConnectionTestReport report) {
     // Claimed here, on the UI thread, so that two quick presses can't both
     // find the flag clear before the first worker sets it.
-    if (popup.testRunning.exchange(true)) return {};
-    auto task = std::make_shared<TestTask>(
-        TestTask{popup, popup.address, std::move(portText), sockets, std::move(report), {}});
-    std::future<bool> outcome = task->done.get_future();
+    std::shared_ptr<ConnectionTestState> state = popup.state;
+    if (state->testRunning.exchange(true)) return false;
     try {
-        std::thread([task] {
-            task->done.set_value(
-                TestNetworkConnection(task->popup, task->address, task->portText, task->sockets, task->report));
+        std::thread([state, window = popup.window, address = popup.address, portText = std::move(portText), &sockets,
+                     report = std::move(report)] {
+            (void)TestNetworkConnection(*state, window, address, portText, sockets, report);
         }).detach();
     } catch (const std::system_error&) {
-        popup.testRunning = false;
-        task->done.set_value(false);
+        state->testRunning = false;
+        return false;
     }
-    return outcome;
+    return true;
 }
 
 }  // namespace pos

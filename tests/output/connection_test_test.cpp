@@ -5,48 +5,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
-#include "app/app_context.h"
 #include "base/text.h"
-#include "devices/connection_test.h"
+#include "output/connection_test.h"
 #include "output/loopback_peer.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
-#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/headless/held_message_boxes.h"
 
 namespace pos {
 namespace {
-
-// Message boxes that stay open until the test closes them.
-class HeldMessageBoxes final : public tk::MessageBoxes {
-public:
-    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
-        std::unique_lock lock(mutex_);
-        texts_.push_back(text);
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return released_; });
-        return 1;
-    }
-    bool waitForBoxes(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return texts_.size() >= count; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-    std::vector<std::wstring> texts() {
-        std::lock_guard lock(mutex_);
-        return texts_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::wstring> texts_;
-    bool released_ = false;
-};
 
 class ConnectionTestTest : public ::testing::Test {
 protected:
@@ -56,7 +25,13 @@ protected:
     }
     Sockets& sockets() { return machine.platform().sockets; }
     bool run(const std::wstring& address, const std::wstring& portText) {
-        return TestNetworkConnection(popup, address, portText, sockets(), connectionTestReport(context, boxes));
+        return TestNetworkConnection(*popup.state, popup.window, address, portText, sockets(),
+                                     connectionTestReport(resources, boxes));
+    }
+    // Waits (real time) until the worker of a started test has finished.
+    static bool waitIdle(const ConnectionTestState& state) {
+        for (int i = 0; i < 20000 && state.testRunning; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !state.testRunning;
     }
     std::wstring lastBox() {
         const auto shown = boxes.shown();
@@ -65,7 +40,6 @@ protected:
 
     sim::SimMachine machine;
     tk::ResourceManager resources;
-    AppContext context{AppServices{machine.platform(), resources}};
     tk::RecordingMessageBoxes boxes;
     ConnectionTestPopup popup;
     int windowToken = 0;
@@ -81,7 +55,7 @@ TEST_F(ConnectionTestTest, PrinterThatAnswersIsReportedAndNothingIsSentToIt) {
     EXPECT_EQ(shown[0].caption, resources.getText(L"tip.dlgtitle"));
     EXPECT_EQ(shown[0].flags, tk::mb::kIconInformation);
     EXPECT_EQ(shown[0].owner, popup.window);
-    EXPECT_FALSE(popup.testRunning);
+    EXPECT_FALSE(popup.state->testRunning);
     const auto got = printer.connections(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].bytes.empty());
@@ -102,7 +76,7 @@ TEST_F(ConnectionTestTest, HostNamesEmptyPortsAndRefusalsFail) {
     EXPECT_FALSE(run(L"127.0.0.1", decimal(test::refusedLoopbackPort(sockets()))));
     EXPECT_EQ(lastBox(), L"Connection failed");
     EXPECT_EQ(boxes.shown().size(), 3u);
-    EXPECT_FALSE(popup.testRunning);
+    EXPECT_FALSE(popup.state->testRunning);
 }
 
 TEST_F(ConnectionTestTest, PortTextIsReadLikeWtoiAndCutToSixteenBits) {
@@ -114,28 +88,43 @@ TEST_F(ConnectionTestTest, PortTextIsReadLikeWtoiAndCutToSixteenBits) {
 
 TEST_F(ConnectionTestTest, PressWhileTheResultBoxIsOpenStartsNothing) {
     test::LoopbackPeer printer(sockets());
-    HeldMessageBoxes held;
+    tk::HeldMessageBoxes held;
     popup.address = L"127.0.0.1";
     const std::wstring port = decimal(printer.port());
 
-    auto first = StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(context, held));
-    ASSERT_TRUE(first.valid());
-    EXPECT_TRUE(popup.testRunning);
+    ASSERT_TRUE(StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(resources, held)));
+    EXPECT_TRUE(popup.state->testRunning);
     ASSERT_TRUE(held.waitForBoxes(1));
     // The first result box is still open.
     popup.address = L"localhost";
-    EXPECT_FALSE(StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(context, held)).valid());
+    EXPECT_FALSE(StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(resources, held)));
     held.release();
-    ASSERT_EQ(first.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_TRUE(first.get());
-    EXPECT_FALSE(popup.testRunning);
+    ASSERT_TRUE(waitIdle(*popup.state));
+    EXPECT_EQ(popup.state->lastOutcome, 1);
     EXPECT_EQ(held.texts(), std::vector<std::wstring>{L"Connection successful"});
 
     // Once it is closed, the next press runs, with the address typed since.
-    auto second = StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(context, held));
-    ASSERT_TRUE(second.valid());
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_FALSE(second.get());
+    ASSERT_TRUE(StartNetworkConnectionTest(popup, port, sockets(), connectionTestReport(resources, held)));
+    ASSERT_TRUE(waitIdle(*popup.state));
+    EXPECT_EQ(popup.state->lastOutcome, 0);
+}
+
+TEST_F(ConnectionTestTest, PopupClosedWhileTheTestRunsLeavesTheWorkerWithItsOwnState) {
+    test::LoopbackPeer printer(sockets());
+    tk::HeldMessageBoxes held;
+    auto closing = std::make_unique<ConnectionTestPopup>();
+    closing->window = popup.window;
+    closing->address = L"127.0.0.1";
+    const std::shared_ptr<const ConnectionTestState> state = closing->state;
+    ASSERT_TRUE(StartNetworkConnectionTest(*closing, decimal(printer.port()), sockets(),
+                                           connectionTestReport(resources, held)));
+    ASSERT_TRUE(held.waitForBoxes(1));
+    // The user closes the popup while its result box is open; the worker
+    // finishes on the state it shares, never on the popup.
+    closing.reset();
+    held.release();
+    ASSERT_TRUE(waitIdle(*state));
+    EXPECT_EQ(state->lastOutcome, 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 
 #include "ports/bluetooth_serial_port.h"
 

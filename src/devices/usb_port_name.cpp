@@ -1,5 +1,5 @@
 #include "base/text.h"
-#include "ports/usb_port_mapping.h"
+#include "devices/usb_port_name.h"
 
 namespace pos {
 namespace {

@@ -1,5 +1,5 @@
 // The port page's test printing as operations of the application context:
-// building testData and handing it to a send job.
+// building testData and handing a copy to a send job.
 #include "app/app_context.h"
 #include "output/port_output.h"
 #include "output/port_send_job.h"
@@ -18,19 +18,19 @@ ReceiptLanguage receiptLanguage(const AppContext& context) {
 
 }  // namespace
 
-std::future<bool> AppContext::sendTestData(int selectedPort, tk::MessageBoxes& boxes) {
+JobOutcomePtr AppContext::sendTestData(int selectedPort, tk::MessageBoxes& boxes) {
     if (selectedPort < 0 || static_cast<std::size_t>(selectedPort) >= ports.size()) return {};
     PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, mainWindow};
     SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle")};
     return StartPortSendJob(std::move(job), portOutputOf(platform()), std::move(report));
 }
 
-std::future<bool> AppContext::buildTestDocument(int selectedPort, tk::MessageBoxes& boxes) {
+JobOutcomePtr AppContext::buildTestDocument(int selectedPort, tk::MessageBoxes& boxes) {
     BuildTestDocumentBytes(testData, settings.listModelId, receiptLanguage(*this), platform().clock);
     return sendTestData(selectedPort, boxes);
 }
 
-std::future<bool> AppContext::buildSelfTest(int selectedPort, tk::MessageBoxes& boxes) {
+JobOutcomePtr AppContext::buildSelfTest(int selectedPort, tk::MessageBoxes& boxes) {
     BuildSelfTestBytes(testData, settings.listModelId);
     return sendTestData(selectedPort, boxes);
 }

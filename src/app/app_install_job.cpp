@@ -1,0 +1,74 @@
+// The install job: started on the main thread, run on a detached worker that
+// owns a copy of the job's inputs.
+#include <memory>
+#include <thread>
+
+#include "app/app_context.h"
+#include "app/window_messages.h"
+#include "engine/install_steps.h"
+
+namespace pos {
+
+InstallJobInputs AppContext::installJobInputs() const {
+    InstallJobInputs job;
+    job.settings = settings;
+    if (const auto set = modelDriverSets.find(settings.modelId); set != modelDriverSets.end()) job.driverSet = set->second;
+    job.printersToDelete = printersToDelete;
+    job.driversToDelete = driversToDelete;
+    job.installedDrivers = installedDrivers;
+    job.mainWindow = mainWindow;
+    return job;
+}
+
+bool AppContext::startInstallJob() {
+    // One job at a time: a second start while the first runs would stage
+    // the same files and register the same driver concurrently.
+    bool idle = false;
+    if (!installJobActive_.compare_exchange_strong(idle, true)) return false;
+    pageSwitch.selectItem(1);
+    platform().clock.sleep(100);
+    appendInstallLog(L"", false, true);
+    selectOldDriversForRemoval();
+    try {
+        auto job = std::make_shared<InstallJobInputs>(installJobInputs());
+        std::thread([this, job] { runInstallJob(*job, [this](const InstallResult& r) { onInstallFinished(r); }); })
+            .detach();
+    } catch (...) {
+        // No worker: the progress page stays with a cleared log.
+        installJobActive_ = false;
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
+    InstallJobInputs job = installJobInputs();
+    return runInstallJob(job, finished);
+}
+
+std::uint32_t AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
+    InstallResult result;
+    AppInstallLog log = installLog(job.mainWindow);
+    RegisterPortMonitor(job, platform(), resources());
+    if (job.settings.deleteOldDriver == 1) removeOldDrivers(job);
+    LogInstallInfo(job, platform(), log);
+    StageAndRegisterDriver(job, platform(), resources(), log, result);
+    if (!result.driverRegistered) InstallPlugAndPlay(job, platform(), resources(), log, result);
+    // What the wizard shows after the job: the printer's name and what is
+    // left to remove. The UI thread leaves these alone while the job runs.
+    settings.printerName = job.settings.printerName;
+    printersToDelete = job.printersToDelete;
+    driversToDelete = job.driversToDelete;
+    if (finished) finished(result);
+    installJobActive_ = false;
+    return 0;
+}
+
+void AppContext::onInstallFinished(const InstallResult& result) {
+    tk::sendMessage(mainWindow, msg::kInstallAnimation, 0, 0);
+    tk::sendMessage(mainWindow, msg::kFinishedRow, 1, 0);
+    tk::sendMessage(mainWindow, msg::kRunningRow, 0, 0);
+    tk::sendMessage(mainWindow, msg::kPrinterButtons, result.printerCreated ? 1 : 0, 0);
+}
+
+}  // namespace pos

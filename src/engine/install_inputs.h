@@ -1,0 +1,29 @@
+// What an install job reads, copied on the UI thread when it starts: the
+// user's choices, the chosen model's driver set, the removal lists and the
+// installed drivers. The job works on its copy, so nothing the UI does while
+// it runs changes what it installs.
+#pragma once
+
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/model_driver_set.h"
+#include "engine/install_settings.h"
+#include "spooler/inventory_entry.h"
+#include "toolkit/window/window_handle.h"
+
+namespace pos {
+
+struct InstallJobInputs {
+    InstallSettings settings;
+    std::optional<ModelDriverSet> driverSet;  // the set of settings.modelId, when there is one
+    std::list<std::wstring> printersToDelete;
+    std::map<std::wstring, std::wstring> driversToDelete;
+    std::vector<InventoryEntry> installedDrivers;
+    tk::WindowHandle mainWindow;  // owner of the windows the job opens
+};
+
+}  // namespace pos

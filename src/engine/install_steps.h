@@ -1,0 +1,34 @@
+// The steps of the install job, each on the job's own inputs: the port
+// monitor, the summary, staging and registering the driver with its
+// printer, and the plug-and-play way when the spooler refused the driver.
+// They run on the install worker and report to its log.
+#pragma once
+
+#include "base/install_log.h"
+#include "engine/install_inputs.h"
+#include "engine/install_result.h"
+#include "platform/platform.h"
+#include "toolkit/resources/resource_manager.h"
+
+namespace pos {
+
+// Copies the model's port monitor DLL into the system directory (the AMD64
+// one on a 64-bit system) and registers the monitor afresh.
+void RegisterPortMonitor(const InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources);
+
+// Chooses a printer name no printer has yet, makes the model's driver the
+// one to remove, and logs the summary of what is installed.
+void LogInstallInfo(InstallJobInputs& job, Platform& p, InstallLog& log);
+
+// Stages the model's driver files into the spooler's driver directory,
+// registers the driver for the machine's own processor and creates (or
+// re-points) the printer.
+void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
+                            InstallResult& result);
+
+// Unpacks the package under the program-files folder, trusts the maker's
+// certificate and installs the driver from its INF, then creates the printer.
+void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
+                        InstallResult& result);
+
+}  // namespace pos

@@ -1,0 +1,33 @@
+// Removal of a model's old printers and drivers: which ones (chosen on the
+// UI thread when the install job starts) and the removal itself (on the
+// install worker).
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/install_log.h"
+#include "platform/platform.h"
+#include "spooler/inventory_entry.h"
+
+namespace pos {
+
+// Fills the lists afresh: every installed driver whose name contains the
+// model's driver name (any letter case), and every printer that uses such a
+// driver. An empty driver name selects nothing.
+void SelectOldDrivers(const std::wstring& modelDriverName, const std::vector<InventoryEntry>& installedDrivers,
+                      const std::vector<InventoryEntry>& installedPrinters,
+                      std::map<std::wstring, std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete);
+
+// Deletes the printers, then (after restarting the spooler, so that it lets
+// go of their files) the drivers of driversToDelete that are installed under
+// exactly that name, with their packages from Vista on. Every step is a line
+// of the log; a failure is logged in red with the system's reason and the
+// run goes on. Ends with an empty line.
+void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
+                      const std::map<std::wstring, std::wstring>& driversToDelete,
+                      const std::vector<InventoryEntry>& installedDrivers, InstallLog& log);
+
+}  // namespace pos

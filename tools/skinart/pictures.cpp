@@ -109,7 +109,7 @@ Rgba banner(float x, float y) {
 Rgba shadow(float x, float y) {
     const float d = sdRoundRect(x, y, 6, 6, 26, 26, 2);
     if (d < 0) return {};
-    return rgb(0x000000, 0.30f * std::pow(1 - smooth(0, 6.5f, d), 1.6f));
+    return rgb(0x000000, 0.40f * std::pow(1 - smooth(0, 6.5f, d), 1.5f));
 }
 
 Picture captionButton(bool close, Rgba background) {

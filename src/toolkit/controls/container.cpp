@@ -194,7 +194,8 @@ void Container::paintScrollBars(Painter& painter) {
     const Rect inner = innerRect();
     if (vscroll_ && scrollRange_.cy > 0) {
         const int w = scrollBarWidth();
-        const Rect rail{inner.right, inner.top, inner.right + w, inner.bottom};
+        // The layout left the bar its room inside the inset.
+        const Rect rail{inner.right - w, inner.top, inner.right, inner.bottom};
         painter.fillRoundRect(rail.deflated({1, 1, 1, 1}), w / 2, 0xFFEDEDEDu);
         const int total = inner.height() + scrollRange_.cy;
         const int thumbLen = std::max(w * 2, inner.height() * inner.height() / std::max(1, total));
@@ -204,7 +205,7 @@ void Container::paintScrollBars(Painter& painter) {
     }
     if (hscroll_ && scrollRange_.cx > 0) {
         const int h = scrollBarWidth();
-        const Rect rail{inner.left, inner.bottom, inner.right, inner.bottom + h};
+        const Rect rail{inner.left, inner.bottom - h, inner.right, inner.bottom};
         painter.fillRoundRect(rail.deflated({1, 1, 1, 1}), h / 2, 0xFFEDEDEDu);
         const int total = inner.width() + scrollRange_.cx;
         const int thumbLen = std::max(h * 2, inner.width() * inner.width() / std::max(1, total));

@@ -145,6 +145,9 @@ protected:
     [[nodiscard]] Size measure(std::wstring_view text) const;
     bool drawImage(Painter& painter, const ImageRef& image, int frame = 0);
     virtual void paintBkColor(Painter& painter);
+    // The background in `color`: the control's rectangle, rounded by
+    // borderround, kept inside a rounded border.
+    void fillBackground(Painter& painter, std::uint32_t color);
     virtual void paintBkImage(Painter& painter);
     virtual void paintStatusImage(Painter& painter) {}
     virtual void paintText(Painter& painter) {}

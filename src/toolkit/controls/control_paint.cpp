@@ -21,10 +21,21 @@ bool Control::drawImage(Painter& painter, const ImageRef& image, int frame) {
     return painter.drawImage(scaled, rect_, frame);
 }
 
-void Control::paintBkColor(Painter& painter) {
-    if (!bkColor_) return;
-    if (borderRound_ > 0) painter.fillRoundRect(rect_, scale(borderRound_), bkColor_);
-    else painter.fillRect(rect_, bkColor_);
+void Control::paintBkColor(Painter& painter) { fillBackground(painter, bkColor_); }
+
+void Control::fillBackground(Painter& painter, std::uint32_t color) {
+    if (!color) return;
+    Rect area = rect_;
+    int radius = scale(borderRound_);
+    if (radius > 0 && borderColor_ && borderSize_ > 0) {
+        // Under a rounded border the fill stops in the middle of the border,
+        // so none of it shows outside the border's curve.
+        const int in = std::max(1, scale(borderSize_)) / 2;
+        area = area.deflated(Rect{in, in, in, in});
+        radius = std::max(0, radius - in);
+    }
+    if (radius > 0) painter.fillRoundRect(area, radius, color);
+    else painter.fillRect(area, color);
 }
 
 void Control::paintBkImage(Painter& painter) { drawImage(painter, bkImage_); }

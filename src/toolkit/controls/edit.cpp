@@ -39,6 +39,14 @@ void Edit::setText(std::wstring_view text) {
 
 void Edit::peerAttached() { peer_->setText(text_); }
 
+void Edit::paintBorder(Painter& painter) {
+    if (focused_ && enabled_ && borderColor_ && borderSize_ > 0) {
+        painter.drawBorder(rect_, std::max(1, scale(borderSize_)), 0xFF3B9FE1u, scale(borderRound_));
+        return;
+    }
+    Label::paintBorder(painter);
+}
+
 std::wstring Edit::filtered(std::wstring_view typed) const {
     std::wstring out;
     for (wchar_t c : typed) {

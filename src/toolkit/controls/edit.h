@@ -35,6 +35,8 @@ public:
 
 protected:
     void paintText(Painter& painter) override;
+    // Blue while the edit has the keyboard focus.
+    void paintBorder(Painter& painter) override;
 
 private:
     int maxChar_ = 255;

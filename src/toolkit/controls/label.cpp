@@ -56,9 +56,7 @@ void Button::paintBkColor(Painter& painter) {
         case State::Disabled: color = disabledBkColor_ ? disabledBkColor_ : color; break;
         default: break;
     }
-    if (!color) return;
-    if (borderRound_ > 0) painter.fillRoundRect(rect_, scale(borderRound_), color);
-    else painter.fillRect(rect_, color);
+    fillBackground(painter, color);
 }
 
 void Button::paintStatusImage(Painter& painter) {
@@ -92,10 +90,13 @@ void Button::paintBorder(Painter& painter) {
         return;
     }
     Label::paintBorder(painter);
-    // Keyboard focus: a thin inner ring, so Tab shows where Enter goes.
-    if (focused_ && enabled_ && manager_ && manager_->focused() == this)
-        painter.drawBorder(rect_.deflated(scale(Rect{2, 2, 2, 2})), 1, 0x80000000u | (currentTextColor() & 0xFFFFFFu),
-                           scale(borderRound_));
+    // Keyboard focus: a ring inside the border in the text's colour, so Tab
+    // shows where Enter goes.
+    if (focused_ && enabled_ && manager_ && manager_->focused() == this) {
+        const int in = std::max(1, scale(borderSize_)) + std::max(1, scale(1));
+        painter.drawBorder(rect_.deflated(Rect{in, in, in, in}), std::max(1, scale(1)),
+                           0xD0000000u | (currentTextColor() & 0xFFFFFFu), std::max(0, scale(borderRound_) - in));
+    }
 }
 
 std::uint32_t Button::currentTextColor() const {

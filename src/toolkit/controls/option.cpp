@@ -48,9 +48,7 @@ void Option::setGroup(std::wstring_view group) {
 
 void Option::paintBkColor(Painter& painter) {
     if (selected_ && selectedBkColor_) {
-        const std::uint32_t c = (hot_ && selectedHotBkColor_) ? selectedHotBkColor_ : selectedBkColor_;
-        if (borderRound_ > 0) painter.fillRoundRect(rect_, scale(borderRound_), c);
-        else painter.fillRect(rect_, c);
+        fillBackground(painter, (hot_ && selectedHotBkColor_) ? selectedHotBkColor_ : selectedBkColor_);
         return;
     }
     Button::paintBkColor(painter);
@@ -68,7 +66,9 @@ void Option::paintStatusImage(Painter& painter) {
     // A check-box look whose pictures are missing still shows a box.
     const bool hasPictures = !normalImage_.empty() || !selectedImage_.empty();
     if (hasPictures) {
-        const ImageRef& image = (hot_ && !hotImage_.empty()) ? hotImage_ : normalImage_;
+        const ImageRef& image = (pushed_ && !pushedImage_.empty()) ? pushedImage_
+                                : (hot_ && !hotImage_.empty()) ? hotImage_
+                                                               : normalImage_;
         if (!drawImage(painter, image) && !drawImage(painter, normalImage_) && !selectedImage_.empty())
             paintCheckBox(painter);
     }

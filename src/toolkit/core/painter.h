@@ -46,14 +46,18 @@ class Painter {
 public:
     virtual ~Painter() = default;
     virtual void fillRect(const Rect& r, std::uint32_t argb) = 0;
+    // radius: of each corner, in pixels; edges are anti-aliased.
     virtual void fillRoundRect(const Rect& r, int radius, std::uint32_t argb) = 0;
-    // A border of `width` pixels drawn inside r; rounded when radius > 0.
+    // A border of `width` pixels drawn inside r, all four sides whole
+    // pixels; rounded (radius as above) when radius > 0.
     virtual void drawBorder(const Rect& r, int width, std::uint32_t argb, int radius) = 0;
     virtual void drawLine(Point from, Point to, int width, std::uint32_t argb) = 0;
     virtual void drawText(const Rect& r, std::wstring_view text, const FontSpec& font, std::uint32_t argb,
                           unsigned format) = 0;
     // Draws an archive image into bounds following the clause (source part,
-    // nine-grid corners, dest rectangle scaled by the window's DPI). False
+    // nine-grid corners, dest rectangle scaled by the window's DPI). Above
+    // 100 % scale the backend draws "name@2x.ext" instead when the archive
+    // has it; clauses stay in 100 % pixels of the plain file. False
     // when the image cannot be found or decoded: the control simply shows
     // without it.
     virtual bool drawImage(const ImageRef& image, const Rect& bounds, int frame) = 0;

@@ -74,15 +74,33 @@ ImageCache::Entry* ImageCache::load(const std::wstring& file) {
     return raw;
 }
 
-Gdiplus::Image* ImageCache::get(const std::wstring& file, int frame) {
-    Entry* e = load(file);
-    if (!e) return nullptr;
-    if (e->info.frames > 1 && frame != e->frame) {
+namespace {
+
+// "main/banner.png" -> "main/banner@2x.png"
+std::wstring doubleSizeName(const std::wstring& file) {
+    const auto slash = file.find_last_of(L"/\\");
+    const auto dot = file.rfind(L'.');
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return file + L"@2x";
+    return file.substr(0, dot) + L"@2x" + file.substr(dot);
+}
+
+}  // namespace
+
+Gdiplus::Image* ImageCache::showFrame(Entry& e, int frame) {
+    if (e.info.frames > 1 && frame != e.frame) {
         GUID dimension = Gdiplus::FrameDimensionTime;
-        e->image->SelectActiveFrame(&dimension, static_cast<UINT>(frame % e->info.frames));
-        e->frame = frame;
+        e.image->SelectActiveFrame(&dimension, static_cast<UINT>(frame % e.info.frames));
+        e.frame = frame;
     }
-    return e->image.get();
+    return e.image.get();
+}
+
+ImageCache::Picture ImageCache::get(const std::wstring& file, int frame, int scalePercent) {
+    if (scalePercent > 100)
+        if (Entry* big = load(doubleSizeName(file))) return Picture{showFrame(*big, frame), 2};
+    Entry* e = load(file);
+    if (!e) return {};
+    return Picture{showFrame(*e, frame), 1};
 }
 
 std::optional<ImageInfo> ImageCache::info(const std::wstring& file) {

@@ -21,8 +21,13 @@ public:
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // The decoded image showing `frame` (for animations), or null.
-    Gdiplus::Image* get(const std::wstring& file, int frame = 0);
+    struct Picture {
+        Gdiplus::Image* image = nullptr;  // null: not found or not decodable
+        int factor = 1;                   // pixels of the file per 100 % pixel
+    };
+    // The decoded image showing `frame` (for animations). Above 100 % scale
+    // the double-size file ("name@2x.png") when the archive has one.
+    Picture get(const std::wstring& file, int frame = 0, int scalePercent = 100);
     [[nodiscard]] std::optional<ImageInfo> info(const std::wstring& file);
     void clear();
 
@@ -34,6 +39,7 @@ private:
         int frame = 0;
     };
     Entry* load(const std::wstring& file);
+    static Gdiplus::Image* showFrame(Entry& e, int frame);
 
     ResourceManager& resources_;
     std::map<std::wstring, std::unique_ptr<Entry>> entries_;  // null entry: missing

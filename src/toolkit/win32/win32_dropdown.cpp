@@ -134,7 +134,7 @@ void DropDown::paint() {
     HBITMAP bitmap = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
     HGDIOBJ old = ::SelectObject(mem, bitmap);
     {
-        Win32Painter painter(mem, host_.images(), host_.fonts());
+        Win32Painter painter(mem, host_.images(), host_.fonts(), host_.manager().dpi() * 100 / kDefaultDpi);
         const ListLook& look = combo_->listLook();
         CPaintManagerUI& m = host_.manager();
         const Rect all{0, 0, rc.right, rc.bottom};

@@ -77,7 +77,9 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = window_.handleMessage(message, wParam, lParam, handled);
     if (message == WM_CREATE) {
         const WindowLook& look = window_.paintManager().look();
-        if (look.showShadow)
+        if (look.showShadow && !look.shadowImage.empty())
+            shadow_.create(hwnd_, host_, look.shadowImage, look.shadowSize, look.shadowCorner);
+        else if (look.showShadow)
             ::SetClassLongPtrW(hwnd_, GCL_STYLE, ::GetClassLongPtrW(hwnd_, GCL_STYLE) | CS_DROPSHADOW);
         updateRegion();
         toolTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
@@ -128,6 +130,9 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             updateRegion();
             ::InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            shadow_.follow();
+            break;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
@@ -175,6 +180,7 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             else if (HIWORD(wParam) == EN_SETFOCUS) host_.onEditFocused(reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_DESTROY:
+            shadow_.destroy();
             if (toolTip_) ::DestroyWindow(toolTip_);
             toolTip_ = nullptr;
             break;
@@ -232,7 +238,7 @@ void Win32NativeWindow::paint() {
         HGDIOBJ old = ::SelectObject(mem, bitmap);
         const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
         {
-            Win32Painter painter(mem, host_.images(), host_.fonts());
+            Win32Painter painter(mem, host_.images(), host_.fonts(), window_.paintManager().dpi() * 100 / kDefaultDpi);
             painter.fillRect(dirty, 0xFFFFFFFFu);
             window_.paintManager().paint(painter, dirty);
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolkit/win32/win32_host.h"
+#include "toolkit/win32/win32_shadow.h"
 #include "toolkit/window/native_window.h"
 
 namespace pos::tk::win32 {
@@ -44,6 +45,7 @@ private:
 
     WindowImplBase& window_;
     Win32Host host_;
+    WindowShadow shadow_;
     HWND hwnd_ = nullptr;
     HWND modalOwner_ = nullptr;
     HWND toolTip_ = nullptr;

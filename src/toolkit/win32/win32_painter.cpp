@@ -1,28 +1,21 @@
 #include "toolkit/win32/win32_painter.h"
 
+#include "toolkit/win32/corner_mask.h"
+
 namespace pos::tk::win32 {
 namespace {
 
 Gdiplus::Rect toRect(const Rect& r) { return Gdiplus::Rect(r.left, r.top, r.width(), r.height()); }
 
-void roundedPath(Gdiplus::GraphicsPath& path, Gdiplus::RectF r, float radius) {
-    radius = std::min({radius, r.Width / 2, r.Height / 2});
-    if (radius <= 0.5f) {
-        path.AddRectangle(r);
-        return;
-    }
-    const float d = radius * 2;
-    path.AddArc(r.X, r.Y, d, d, 180, 90);
-    path.AddArc(r.X + r.Width - d, r.Y, d, d, 270, 90);
-    path.AddArc(r.X + r.Width - d, r.Y + r.Height - d, d, d, 0, 90);
-    path.AddArc(r.X, r.Y + r.Height - d, d, d, 90, 90);
-    path.CloseFigure();
-}
-
 }  // namespace
 
-Win32Painter::Win32Painter(HDC dc, ImageCache& images, FontCache& fonts)
-    : dc_(dc), graphics_(dc), images_(images), fonts_(fonts) {
+Win32Painter::Win32Painter(HDC dc, ImageCache& images, FontCache& fonts, int scalePercent)
+    : dc_(dc), graphics_(dc), images_(images), fonts_(fonts), scalePercent_(scalePercent) {
+    graphics_.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+}
+
+Win32Painter::Win32Painter(Gdiplus::Image& target, ImageCache& images, FontCache& fonts, int scalePercent)
+    : dc_(nullptr), graphics_(&target), images_(images), fonts_(fonts), scalePercent_(scalePercent) {
     graphics_.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
 }
 
@@ -36,26 +29,59 @@ void Win32Painter::fillRect(const Rect& r, std::uint32_t argb) {
 void Win32Painter::fillRoundRect(const Rect& r, int radius, std::uint32_t argb) {
     if (r.empty()) return;
     if (radius <= 0) return fillRect(r, argb);
-    graphics_.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::GraphicsPath path;
-    roundedPath(path, Gdiplus::RectF(r.left, r.top, r.width(), r.height()), radius / 2.0f);
-    Gdiplus::SolidBrush brush(toColor(argb));
-    graphics_.FillPath(&brush, &path);
+    roundShape(r, radius, 0, argb);
 }
 
 void Win32Painter::drawBorder(const Rect& r, int width, std::uint32_t argb, int radius) {
     if (r.empty() || width <= 0) return;
-    const float half = width / 2.0f;
-    const Gdiplus::RectF inner(r.left + half, r.top + half, r.width() - width, r.height() - width);
-    Gdiplus::Pen pen(toColor(argb), static_cast<Gdiplus::REAL>(width));
-    if (radius > 0) {
-        graphics_.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        Gdiplus::GraphicsPath path;
-        roundedPath(path, inner, radius / 2.0f);
-        graphics_.DrawPath(&pen, &path);
+    if (radius > 0) return roundShape(r, radius, width, argb);
+    // Whole pixels on all four sides, whatever the scale.
+    const int w = std::min({width, (r.width() + 1) / 2, (r.height() + 1) / 2});
+    fillRect(Rect{r.left, r.top, r.right, r.top + w}, argb);
+    fillRect(Rect{r.left, r.bottom - w, r.right, r.bottom}, argb);
+    fillRect(Rect{r.left, r.top + w, r.left + w, r.bottom - w}, argb);
+    fillRect(Rect{r.right - w, r.top + w, r.right, r.bottom - w}, argb);
+}
+
+void Win32Painter::roundShape(const Rect& r, int radius, int ring, std::uint32_t argb) {
+    const int limit = std::min(r.width(), r.height()) / 2;
+    radius = std::min(radius, limit);
+    ring = std::min(ring, limit);
+    const int c = std::max(radius, ring);  // side of a corner square
+    if (c <= 0) return;
+    // The straight parts are whole pixels; only the corners are computed.
+    if (ring == 0) {
+        fillRect(Rect{r.left, r.top + c, r.right, r.bottom - c}, argb);
+        fillRect(Rect{r.left + c, r.top, r.right - c, r.top + c}, argb);
+        fillRect(Rect{r.left + c, r.bottom - c, r.right - c, r.bottom}, argb);
     } else {
-        graphics_.SetSmoothingMode(Gdiplus::SmoothingModeNone);
-        graphics_.DrawRectangle(&pen, inner);
+        fillRect(Rect{r.left + c, r.top, r.right - c, r.top + ring}, argb);
+        fillRect(Rect{r.left + c, r.bottom - ring, r.right - c, r.bottom}, argb);
+        fillRect(Rect{r.left, r.top + c, r.left + ring, r.bottom - c}, argb);
+        fillRect(Rect{r.right - ring, r.top + c, r.right, r.bottom - c}, argb);
+    }
+    const std::vector<float> mask = roundCornerMask(c, static_cast<float>(radius), static_cast<float>(ring));
+    const float alpha = static_cast<float>((argb >> 24) & 0xFF);
+    const std::uint32_t rgb[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
+    graphics_.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool right = corner & 1, bottom = corner & 2;
+        Gdiplus::Bitmap bitmap(c, c, PixelFormat32bppPARGB);
+        Gdiplus::BitmapData data{};
+        Gdiplus::Rect all(0, 0, c, c);
+        if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
+        for (int y = 0; y < c; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride);
+            for (int x = 0; x < c; ++x) {
+                const float cover = mask[static_cast<std::size_t>(bottom ? c - 1 - y : y) * c + (right ? c - 1 - x : x)];
+                const std::uint32_t a = static_cast<std::uint32_t>(alpha * cover + 0.5f);
+                // Premultiplied: each colour channel scaled by the pixel's alpha.
+                row[x] = (a << 24) | ((rgb[0] * a / 255) << 16) | ((rgb[1] * a / 255) << 8) | (rgb[2] * a / 255);
+            }
+        }
+        bitmap.UnlockBits(&data);
+        const int x = right ? r.right - c : r.left, y = bottom ? r.bottom - c : r.top;
+        graphics_.DrawImage(&bitmap, Gdiplus::Rect(x, y, c, c), 0, 0, c, c, Gdiplus::UnitPixel);
     }
 }
 
@@ -98,11 +124,15 @@ void Win32Painter::drawText(const Rect& r, std::wstring_view text, const FontSpe
 
 bool Win32Painter::drawImage(const ImageRef& ref, const Rect& bounds, int frame) {
     if (ref.empty()) return false;
-    Gdiplus::Image* image = images_.get(ref.file, frame);
+    const ImageCache::Picture picture = images_.get(ref.file, frame, scalePercent_);
+    Gdiplus::Image* image = picture.image;
     if (!image) return false;
+    const int f = picture.factor;
     const int iw = static_cast<int>(image->GetWidth());
     const int ih = static_cast<int>(image->GetHeight());
-    Rect src = ref.source.value_or(Rect{0, 0, iw, ih});
+    // Source rectangles are written in pixels of the plain file.
+    Rect src = ref.source ? Rect{ref.source->left * f, ref.source->top * f, ref.source->right * f, ref.source->bottom * f}
+                          : Rect{0, 0, iw, ih};
     src.right = std::min(src.right, iw);
     src.bottom = std::min(src.bottom, ih);
     if (src.empty()) return false;
@@ -124,11 +154,13 @@ bool Win32Painter::drawImage(const ImageRef& ref, const Rect& bounds, int frame)
         part(dst, src);
         return true;
     }
-    // Nine parts: corners keep their size, edges stretch one way, the middle both.
-    const int xs[] = {src.left, src.left + c.left, src.right - c.right, src.right};
-    const int ys[] = {src.top, src.top + c.top, src.bottom - c.bottom, src.bottom};
-    const int xd[] = {dst.left, dst.left + c.left, dst.right - c.right, dst.right};
-    const int yd[] = {dst.top, dst.top + c.top, dst.bottom - c.bottom, dst.bottom};
+    // Nine parts: corners keep their size (scaled with the window), edges
+    // stretch one way, the middle both.
+    auto scaled = [&](int v) { return (v * scalePercent_ + 50) / 100; };
+    const int xs[] = {src.left, src.left + c.left * f, src.right - c.right * f, src.right};
+    const int ys[] = {src.top, src.top + c.top * f, src.bottom - c.bottom * f, src.bottom};
+    const int xd[] = {dst.left, dst.left + scaled(c.left), dst.right - scaled(c.right), dst.right};
+    const int yd[] = {dst.top, dst.top + scaled(c.top), dst.bottom - scaled(c.bottom), dst.bottom};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (ref.hole && row == 1 && col == 1) continue;

@@ -13,7 +13,11 @@ namespace pos::tk::win32 {
 
 class Win32Painter final : public Painter {
 public:
-    Win32Painter(HDC dc, ImageCache& images, FontCache& fonts);
+    // scalePercent: the window's scale (100 at 96 DPI), for the corners of
+    // nine-part images and the choice of larger picture files.
+    Win32Painter(HDC dc, ImageCache& images, FontCache& fonts, int scalePercent = 100);
+    // Draws into a picture (its alpha kept), e.g. the window shadow.
+    Win32Painter(Gdiplus::Image& target, ImageCache& images, FontCache& fonts, int scalePercent = 100);
 
     void fillRect(const Rect& r, std::uint32_t argb) override;
     void fillRoundRect(const Rect& r, int radius, std::uint32_t argb) override;
@@ -27,11 +31,14 @@ public:
 
 private:
     void applyClip();
+    // A rounded rectangle filled (ring 0) or its border `ring` pixels wide.
+    void roundShape(const Rect& r, int radius, int ring, std::uint32_t argb);
 
     HDC dc_;
     Gdiplus::Graphics graphics_;
     ImageCache& images_;
     FontCache& fonts_;
+    int scalePercent_;
     std::vector<Rect> clips_;
 };
 

@@ -109,11 +109,20 @@ void CPaintManagerUI::setFocus(Control* c) {
 
 void CPaintManagerUI::focusNext(bool backwards) {
     if (!root_) return;
+    layoutIfNeeded();  // the order below reads the controls' places
     std::vector<Control*> order;
     walk(*root_, [&](Control& c) {
         if (c.isFocusable() && c.isEnabled() && c.isVisibleInTree()) order.push_back(&c);
     });
     if (order.empty()) return;
+    // The caption's buttons (minimise, close) come last: Tab starts on the
+    // first control of the page.
+    const Rect caption = scale(look_.caption);
+    if (caption.bottom > 0)
+        std::stable_partition(order.begin(), order.end(), [&](Control* c) {
+            const Rect& r = c->pos();
+            return !(r.top >= caption.top && r.bottom <= caption.bottom);
+        });
     auto it = std::find(order.begin(), order.end(), focus_);
     std::size_t i;
     if (it == order.end()) i = backwards ? order.size() - 1 : 0;

@@ -1,8 +1,5 @@
 #include "ui/popups/pop_add_net.h"
 
-#include <system_error>
-#include <thread>
-
 #include "app/app_context.h"
 #include "ports/network_ports.h"
 #include "ports/port_inventory.h"
@@ -16,35 +13,17 @@ constexpr wchar_t kName[] = L"edit_portname";
 constexpr wchar_t kAddress[] = L"edit_portaddr";
 constexpr wchar_t kPortNumber[] = L"edit_portnumber";
 
-// Runs the test on a detached worker that keeps the shared state alive;
-// false (flag released) when no thread could be started.
-bool startTestWorker(std::shared_ptr<ConnectionTestPopup> test, std::wstring portText, Sockets& sockets,
-                     ConnectionTestReport report) {
-    try {
-        std::thread([test, address = test->address, portText = std::move(portText), &sockets,
-                     report = std::move(report)] {
-            (void)TestNetworkConnection(*test, address, portText, sockets, report);
-        }).detach();
-    } catch (const std::system_error&) {
-        test->testRunning = false;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 CPopAddNet::CPopAddNet(PopupContext context, std::wstring& portName)
     : PopupWindow(context, /*endsProgramOnSysClose=*/true), result_(portName) {}
-
-CPopAddNet::~CPopAddNet() = default;
 
 bool CPopAddNet::createWindow(tk::WindowHandle owner) {
     return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }
 
 void CPopAddNet::initWindow() {
-    test_->window = handle();
+    test_.window = handle();
     setControlText(kName, std::wstring(L"IP_") + kSamplePrinterAddress);
     setControlText(kAddress, kSamplePrinterAddress);
     setControlText(kPortNumber, L"9100");
@@ -67,13 +46,12 @@ bool CPopAddNet::fieldsAreGood(bool withName) {
 }
 
 void CPopAddNet::testConnection() {
-    if (test_->testRunning) return;
+    // A press while a test runs (its result box may still be open) does nothing.
+    if (test_.state->testRunning) return;
     if (!fieldsAreGood(/*withName=*/false)) return;
-    // Claimed here, on the UI thread, so two quick presses start one test.
-    if (test_->testRunning.exchange(true)) return;
-    test_->address = controlText(kAddress);
-    (void)startTestWorker(test_, controlText(kPortNumber), app().platform().sockets,
-                          connectionTestReport(app(), boxes()));
+    test_.address = controlText(kAddress);
+    (void)StartNetworkConnectionTest(test_, controlText(kPortNumber), app().platform().sockets,
+                                     connectionTestReport(app().resources(), boxes()));
 }
 
 void CPopAddNet::addPort() {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/connection_test.h"
+#include "output/connection_test.h"
 #include "ui/popups/popup_window.h"
 
 namespace pos {
@@ -20,7 +20,6 @@ class CPopAddNet final : public PopupWindow {
 public:
     // portName receives the created port's name when the popup closes with 1.
     CPopAddNet(PopupContext context, std::wstring& portName);
-    ~CPopAddNet() override;
 
     [[nodiscard]] std::wstring getWindowClassName() const override { return L"PopAddNet"; }
     [[nodiscard]] std::wstring getSkinFile() override { return L"pop_add_netport.xml"; }
@@ -30,7 +29,7 @@ public:
     bool createWindow(tk::WindowHandle owner) override;
 
     // The state the connection test shares with its worker.
-    [[nodiscard]] std::shared_ptr<ConnectionTestPopup> connectionTest() const { return test_; }
+    [[nodiscard]] std::shared_ptr<ConnectionTestState> connectionTest() const { return test_.state; }
 
 private:
     void addPort();
@@ -39,7 +38,7 @@ private:
     bool fieldsAreGood(bool withName);
 
     std::wstring& result_;
-    std::shared_ptr<ConnectionTestPopup> test_ = std::make_shared<ConnectionTestPopup>();
+    ConnectionTestPopup test_;
 };
 
 }  // namespace pos

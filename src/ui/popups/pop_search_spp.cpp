@@ -102,7 +102,7 @@ void CPopSearchSPP::connect() {
         showTip(L"addblue.error.pinlong");
         return;
     }
-    CPopShowInfo progress(PopupContext{app(), boxes()}, pin, devices_[static_cast<std::size_t>(selection_)]);
+    CPopShowInfo progress(context(), pin, devices_[static_cast<std::size_t>(selection_)]);
     (void)progress.open(handle());
     if (progress.serialPort().empty() || !isAlive()) return;
     result_ = BluetoothPortForSettings(progress.serialPort());

@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "base/text.h"
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 #include "toolkit/controls/rich_edit.h"
 #include "toolkit/window/system_messages.h"
 
@@ -61,8 +61,9 @@ void CPopShowInfo::initWindow() {
     if (started_) return;
     started_ = true;
     job_->progress = std::make_shared<WindowPairingProgress>(handle());
-    job_->findSerialPort = systemSerialPortLookup(app().platform());
-    if (!StartBluetoothPairing(app(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
+    job_->findSerialPort =
+        context().findBluetoothPort ? context().findBluetoothPort : systemSerialPortLookup(app().platform());
+    if (!StartBluetoothPairing(app().pairingServices(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
 }
 
 std::intptr_t CPopShowInfo::handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,

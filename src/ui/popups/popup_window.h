@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/bluetooth_pairing.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/window_impl_base.h"
 
@@ -17,10 +18,12 @@ namespace pos {
 class AppContext;
 
 // What every popup is built on: the application context (texts, platform)
-// and the message box service.
+// and the message box service; the look-up of a paired printer's serial
+// port is the system's unless given.
 struct PopupContext {
     AppContext& app;
     tk::MessageBoxes& boxes;
+    SerialPortLookup findBluetoothPort = {};
 };
 
 class PopupWindow : public tk::WindowImplBase {
@@ -52,6 +55,7 @@ protected:
     void setControlText(std::wstring_view name, std::wstring_view text);
     [[nodiscard]] AppContext& app() const noexcept { return context_.app; }
     [[nodiscard]] tk::MessageBoxes& boxes() const noexcept { return context_.boxes; }
+    [[nodiscard]] const PopupContext& context() const noexcept { return context_; }
 
 private:
     PopupContext context_;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Screenshots of the toolkit gallery under Wine and Xvfb, at each scale given
-# (percent; default 100 and 150), of the settings page, the settings page
-# with the message popup, and the installing page.
+# Screenshots of the skin under Wine and Xvfb, at each scale given (percent;
+# default 100 and 150): the settings page, the installing page with log
+# lines, both in English and Chinese, each popup layout in both languages,
+# and the stress views (long Chinese names, hundreds of ports).
 #   tests/toolkit/win32/gallery.sh <windows build dir> <output dir> [scale ...]
-# Needs: xvfb, imagemagick (import), fonts-wqy-microhei (CJK text).
+# SHOTS="name ..." limits the run to some of the views below.
+# Needs: xvfb (with xwininfo), imagemagick (import), fonts-wqy-microhei (CJK text).
 set -euo pipefail
 build="$(cd "$1" && pwd)"; out="$2"; shift 2
 scales=("$@"); [ ${#scales[@]} -eq 0 ] && scales=(100 150)
@@ -17,19 +19,59 @@ for face in "宋体" "SimSun"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
 done
 
+# name: gallery arguments
+views=(
+  "settings:--page 0"
+  "settings_cn:--page 0 --lang cn"
+  "installing:--page 1"
+  "installing_cn:--page 1 --lang cn"
+  "stress_settings:--page 0 --lang cn --stress"
+  "stress_finished:--page 1 --lang cn --stress"
+)
+for popup in msg addnet ble info usb; do
+  views+=("popup_${popup}:--popup $popup" "popup_${popup}_cn:--popup $popup --lang cn")
+done
+views+=("stress_popup_msg:--popup msg --lang cn --stress" "stress_popup_usb:--popup usb --lang cn --stress")
+# Keyboard focus after the first Tab, and after two.
+views+=("focus_settings:--page 0 --tab 1" "focus_popup_addnet:--popup addnet --tab 2")
+
+wanted() {  # name
+  [ -z "${SHOTS:-}" ] && return 0
+  for s in $SHOTS; do [ "$s" = "$1" ] && return 0; done
+  return 1
+}
+
 shoot() {  # scale name args...
   local scale="$1" name="$2"; shift 2
-  xvfb-run -a -s "-screen 0 1600x1100x24" bash -c '
-    wine "$0" "${@:2}" --quit-after 9000 & app=$!
-    sleep 6; import -window root "$1"; wait $app' "$exe" "$out/gallery_${scale}_${name}.png" "$@"
-  echo "$out/gallery_${scale}_${name}.png"
+  local file="$out/gallery_${scale}_${name}.png"
+  wine "$exe" "$@" --quit-after 30000 & local app=$!
+  # Wait for the window (and its popup), then for the first paints.
+  local title="Toolkit gallery"; case " $* " in *" --popup "*) title="Popup" ;; esac
+  for _ in $(seq 60); do xwininfo -root -tree 2>/dev/null | grep -q "\"$title\"" && break; sleep 0.5; done
+  sleep "${SHOT_DELAY:-2}"
+  # The screen around the window is left out.
+  local w=$((800 * scale / 100 + 120)) h=$((600 * scale / 100 + 80))
+  import -window root -crop "${w}x${h}+$(((screen_w - w) / 2))+$(((screen_h - h) / 2))" +repage "$file"
+  kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
+  echo "$file"
 }
+
+# One virtual screen for the whole run; the Wine server stays up between shots.
+display=":$((RANDOM % 400 + 100))" screen_w=2200 screen_h=1500
+Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -wr -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+sleep 1
 
 for scale in "${scales[@]}"; do
   wineserver -k 2>/dev/null || true
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
   wineserver -w || true
-  shoot "$scale" settings --page 0
-  shoot "$scale" message --page 0 --popup
-  shoot "$scale" installing --page 1 --lang cn
+  wineserver -p 60
+  for view in "${views[@]}"; do
+    name="${view%%:*}"; args="${view#*:}"
+    wanted "$name" || continue
+    # shellcheck disable=SC2086
+    shoot "$scale" "$name" $args
+  done
 done

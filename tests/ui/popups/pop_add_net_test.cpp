@@ -113,7 +113,7 @@ TEST_F(PopAddNetTest, TypedFieldsKeepToTheLayoutsLimits) {
         UiDriver ui(w);
         ui.type(L"edit_portnumber", L"91x0");
         EXPECT_EQ(ui.text(L"edit_portnumber"), L"910");
-        ui.type(L"edit_portaddr", L"a-very-long-printer-host-name");
+        ui.type(L"edit_portaddr", L"printer-in-the-kitchen-2");
         EXPECT_EQ(ui.text(L"edit_portaddr").size(), 20u);
         ui.click(L"btn_port_add");
         EXPECT_EQ(lastBox(), text(L"addnet.error.addresslong"));
@@ -155,7 +155,7 @@ TEST_F(PopAddNetTest, ClosingThePopupWhileItConnectsIsSafeAndAPressMeanwhileStar
     start(nullptr, nullptr, &sockets);
     test::LoopbackPeer printer(machine.platform().sockets);
     sockets.gate.hold();
-    std::shared_ptr<ConnectionTestPopup> test;
+    std::shared_ptr<ConnectionTestState> test;
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
         test = dynamic_cast<CPopAddNet&>(w).connectionTest();

@@ -29,6 +29,7 @@ protected:
     // Clicks "btn_search" and waits for the list to show `rows` printers.
     static void searchFor(UiDriver& ui, int rows) {
         ui.click(L"btn_search");
+        EXPECT_EQ(ui.text(L"btn_search"), L"Search...");  // until the popup hears the search end
         ASSERT_TRUE(ui.pumpUntil([&] { return ui.text(L"btn_search") == L"Search" && ui.rowCount(kList) == rows; }));
     }
     static std::wstring rowLabel(UiDriver& ui, int row, const wchar_t* label) {
@@ -50,8 +51,6 @@ TEST_F(PopBluetoothTest, SearchListsThePrintersAndAGoodPairingReturnsTheSerialPo
     std::weak_ptr<BluetoothPairingJob> job;
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
-        ui.click(L"btn_search");
-        EXPECT_EQ(ui.text(L"btn_search"), L"Search...");
         searchFor(ui, 2);  // the phone, the scanner and the nameless printer are left out
         EXPECT_EQ(rowLabel(ui, 0, L"label1"), L"RPP02N");
         EXPECT_EQ(rowLabel(ui, 0, L"label2"), L"00-1B-10-5A-3C-0F");
@@ -182,20 +181,29 @@ TEST_F(PopBluetoothTest, ASearchWhileOneRunsStartsNothingAndAClosedPopupHearsNot
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
-TEST_F(PopBluetoothTest, ClosingTheProgressWhileTheServiceRetriesStopsTheWorker) {
-    ASSERT_NO_FATAL_FAILURE(loadScenario("bt-service-fails.xml"));
+// A printer whose serial port service never switches on.
+class PopBluetoothRetryTest : public PopBluetoothTest {
+protected:
+    void SetUp() override { loadScenario("bt-service-fails.xml"); }
+};
+
+TEST_F(PopBluetoothRetryTest, ClosingTheProgressWhileTheServiceRetriesStopsTheWorker) {
     test::GatedClock clock(machine.platform().clock);
     start(nullptr, &clock);
-    clock.gate.hold();
     std::weak_ptr<BluetoothPairingJob> job;
+    int before = 0;
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
         searchFor(ui, 1);
         ui.pickRow(kList, 0);
+        before = clock.gate.arrivals();
+        clock.gate.hold();
         tk::headless::onNextModal([&](WindowImplBase& progress) {
             UiDriver p(progress);
             job = dynamic_cast<CPopShowInfo&>(progress).job();
-            ASSERT_TRUE(clock.gate.waitForArrivals(1));  // in the pause after the first attempt
+            // The worker's lines arrive as messages: pump until it pauses after
+            // its first attempt.
+            ASSERT_TRUE(p.pumpUntil([&] { return clock.gate.arrivals() > before; }));
             p.pump();
             EXPECT_NE(p.text(L"wordedit_showInfo").find(L"Checking the Bluetooth serial port service"),
                       std::wstring::npos);
@@ -208,7 +216,7 @@ TEST_F(PopBluetoothTest, ClosingTheProgressWhileTheServiceRetriesStopsTheWorker)
     EXPECT_EQ(dialogs().pairBluetoothPrinter(port), 0);
     clock.gate.release();
     EXPECT_TRUE(workerEnded(job));
-    EXPECT_EQ(clock.gate.arrivals(), 1);
+    EXPECT_EQ(clock.gate.arrivals(), before + 1);
     std::lock_guard lock(machine.mutex);
     EXPECT_EQ(machine.bluetooth.serviceCalls, 1);
     EXPECT_TRUE(port.empty());

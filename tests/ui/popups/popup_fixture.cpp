@@ -3,7 +3,9 @@
 #include <chrono>
 #include <map>
 
+#include "ports/bluetooth_port_lookup.h"
 #include "platform/sim/scenario_file.h"
+#include "platform/sim/sim_bluetooth_ports.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/headless_native_window.h"
 #include "toolkit/headless/headless_window.h"
@@ -47,7 +49,14 @@ void PopupFixture::start(Bluetooth* bluetooth, Clock* clock, Sockets* sockets) {
                               sockets ? *sockets : p.sockets});
     app.emplace(AppServices{*platform, resources});
     app->languageId = kLangEnglish;
-    popups.emplace(PopupContext{*app, boxes}, tk::WindowHandle{}, discovery);
+    // Each look-up brings a paired device's virtual COM port nearer, as the
+    // system creates it some time after pairing.
+    SerialPortLookup lookup = [this, system = systemSerialPortLookup(*platform)](std::wstring_view address,
+                                                                                std::wstring& port) {
+        sim::noteBluetoothPortLookup(machine, address);
+        return system(address, port);
+    };
+    popups.emplace(PopupContext{*app, boxes, std::move(lookup)}, tk::WindowHandle{}, discovery);
 }
 
 std::vector<std::wstring> PopupFixture::boxTexts() const {

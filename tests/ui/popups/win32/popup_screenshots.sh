@@ -13,21 +13,22 @@ mkdir -p "$out"
 export WINEPREFIX="$build/gallery-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 || true; wineserver -w || true; }
 for face in "宋体" "SimSun" "微软雅黑" "Microsoft YaHei"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || true
 done
 
 shoot() {  # scale lang popup
   local file="$out/popup_$1_$2_$3.png"
   xvfb-run -a -s "-screen 0 1600x1100x24" bash -c '
-    wine "$0" --popup "$2" --lang "$3" --quit-after 8000 & app=$!
-    sleep 5; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"
+    wine "$0" --popup "$2" --lang "$3" --quit-after 11000 & app=$!
+    sleep 8; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"
   echo "$file"
 }
 
 for scale in "${scales[@]}"; do
   wineserver -k 2>/dev/null || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1 || true
   wineserver -w || true
+  wine cmd /c exit >/dev/null 2>&1 || true  # a warm start for the first shot
   for popup in msg net ble info usb; do
     shoot "$scale" en "$popup"
     [ "$scale" = 100 ] && shoot "$scale" cn "$popup"

@@ -9,12 +9,22 @@
 #include "ports/port_inventory.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/container.h"
-#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/message_box.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/main_window.h"
 
 namespace pos {
 namespace {
+
+// Boxes the window would show, kept instead of shown.
+class KeptBoxes final : public tk::MessageBoxes {
+public:
+    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::wstring> texts;
+};
 
 TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     static win32::Win32Platform platform;
@@ -23,7 +33,7 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     ModelCatalog::instance().build();
     AppContext context(AppServices{platform.platform(), toolkit.resources()});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
-    tk::RecordingMessageBoxes boxes;
+    KeptBoxes boxes;
     CMainWnd window(context, boxes);
     ASSERT_TRUE(window.create(tk::WindowHandle{}, L"printer driver", 0x00CF0000, 0, 0, 0, 560, 400));
 
@@ -42,7 +52,7 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     auto* pages = window.paintManager().find<tk::TabLayout>(L"tab_switch");
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 }  // namespace

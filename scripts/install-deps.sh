@@ -9,6 +9,7 @@ packages=(
   wine wine32:i386 wine64
   clang libclang-rt-14-dev
   xvfb xauth
+  imagemagick fonts-wqy-microhei
 )
 
 missing=()

@@ -20,6 +20,7 @@
 
 #include "app/app_install_log.h"
 #include "app/page_switch.h"
+#include "app/port_preference.h"
 #include "base/job_outcome.h"
 #include "catalog/model_driver_set.h"
 #include "engine/install_inputs.h"
@@ -35,9 +36,12 @@
 namespace pos {
 
 namespace tk {
+class Control;
 class MessageBoxes;
+struct Notification;
 }
 struct PairingServices;
+struct WizardUi;
 
 // What the context needs from outside: the operating system and the
 // toolkit's text table.
@@ -110,6 +114,19 @@ public:
     void installPlugAndPlay(InstallResult& result);
     void onInstallFinished(const InstallResult& result);
     [[nodiscard]] InstallJobInputs installJobInputs() const;
+
+    // The wizard's handlers (app_wizard*.cpp), run on the UI thread for the
+    // window that passes `ui` (its pages, popups and message boxes).
+    // resetWizard brings the wizard back to its settings page with fresh
+    // inventories. fillPortCombo rebuilds the port combo and selects the
+    // row portName names (or, with no name, the preferred kind). chooseModel
+    // makes the settings describe one model. onControlClick gets every click
+    // of the main window, onControlNotify the notifications it passes on.
+    void resetWizard(const WizardUi& ui);
+    void fillPortCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
+    void chooseModel(int modelId);
+    void onControlClick(tk::Control& sender, const WizardUi& ui);
+    void onControlNotify(const tk::Notification& n);
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }

@@ -1,5 +1,5 @@
 // The installer's process entry on Windows: the real platform, the Win32
-// toolkit and the entry function.
+// toolkit, the wizard's main window and the entry function.
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,7 +8,7 @@
 #include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 #include "toolkit/win32/win32_toolkit.h"
-#include "ui/product_main_window.h"
+#include "ui/main_window/wizard_main_window.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
     // Before any DLL is loaded: nothing from the exe's own or the current
@@ -19,8 +19,9 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
     // using them, so no destructor may run under it.
     auto& platform = *new pos::win32::Win32Platform;
     auto& toolkit = *new pos::tk::Win32Toolkit;
-    pos::EntryServices services{platform.platform(), toolkit,
-                                [instance] { return pos::makeProductMainWindow(instance); }};
+    pos::EntryServices services{platform.platform(), toolkit, [&toolkit] {
+        return pos::makeWizardMainWindow(pos::AppContext::instance(), toolkit.messageBoxes());
+    }};
     const int code = pos::runInstaller(services, instance);
     // A job still running when the window closed ends with the process; the
     // static destructors that a normal return runs are skipped, as they could

@@ -1,5 +1,7 @@
 #include "toolkit/controls/combo.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/paint_manager.h"
@@ -40,7 +42,8 @@ Control* Combo::addAt(std::unique_ptr<Control> child, int index) {
     if (!c) return nullptr;
     const int at = indexOf(c);
     if (curSel_ >= 0 && at <= curSel_) ++curSel_;
-    renumber();
+    // Rows before the new one keep their index and state.
+    renumber(at);
     return c;
 }
 
@@ -53,7 +56,7 @@ bool Combo::remove(Control* child) {
     } else if (curSel_ > index) {
         --curSel_;
     }
-    renumber();
+    renumber(index);
     return true;
 }
 
@@ -64,8 +67,8 @@ void Combo::removeAll() {
     invalidate();
 }
 
-void Combo::renumber() {
-    for (int i = 0; i < count(); ++i)
+void Combo::renumber(int from) {
+    for (int i = std::max(from, 0); i < count(); ++i)
         if (auto* item = dynamic_cast<ListItem*>(itemAt(i))) {
             item->setListPlace(this, i);
             item->setSelectedState(i == curSel_);

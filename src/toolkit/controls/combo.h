@@ -35,7 +35,8 @@ protected:
     void layoutChildren(const Rect& inner) override;
 
 private:
-    void renumber();
+    // Gives rows from `from` on their index and selection state.
+    void renumber(int from = 0);
     void paintArrow(Painter& painter);
 
     ListLook look_;

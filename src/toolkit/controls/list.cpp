@@ -1,5 +1,7 @@
 #include "toolkit/controls/list.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/paint_manager.h"
@@ -63,7 +65,8 @@ Control* ListEx::addAt(std::unique_ptr<Control> child, int index) {
     Control* row = body_->addAt(std::move(child), index);
     const int at = body_->indexOf(row);
     if (curSel_ >= 0 && at <= curSel_) ++curSel_;
-    renumber();
+    // Rows before the new one keep their index and state.
+    renumber(at);
     return row;
 }
 
@@ -73,7 +76,7 @@ bool ListEx::remove(Control* child) {
     body_->remove(child);
     if (curSel_ == index) curSel_ = -1;
     else if (curSel_ > index) --curSel_;
-    renumber();
+    renumber(index);
     return true;
 }
 
@@ -90,8 +93,8 @@ void ListEx::setHeaderVisible(bool visible) {
     if (header_) header_->setVisible(visible);
 }
 
-void ListEx::renumber() {
-    for (int i = 0; i < rowCount(); ++i)
+void ListEx::renumber(int from) {
+    for (int i = std::max(from, 0); i < rowCount(); ++i)
         if (auto* item = dynamic_cast<ListItem*>(rowAt(i))) {
             item->setListPlace(this, i);
             item->setSelectedState(i == curSel_);

@@ -53,7 +53,8 @@ public:
     void ensureVisible(int index);
 
 private:
-    void renumber();
+    // Gives rows from `from` on their index and selection state.
+    void renumber(int from = 0);
 
     ListHeader* header_ = nullptr;
     VerticalLayout* body_ = nullptr;

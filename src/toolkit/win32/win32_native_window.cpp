@@ -45,6 +45,9 @@ bool Win32NativeWindow::create(WindowHandle owner, std::wstring_view className, 
     const std::wstring cls = className.empty() ? std::wstring(L"PosTkWindow") : std::wstring(className);
     registerClass(cls, &Win32NativeWindow::proc);
     const std::wstring text(title);
+    // The window paints its whole client area; its native children (edits,
+    // rich edits) must be left out of that or the paint covers them.
+    style |= WS_CLIPCHILDREN;
     ::CreateWindowExW(exStyle, cls.c_str(), text.c_str(), style, rect.left, rect.top, rect.width(), rect.height(),
                       static_cast<HWND>(owner.native), nullptr, ::GetModuleHandleW(nullptr), this);
     return hwnd_ != nullptr;

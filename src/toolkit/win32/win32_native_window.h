@@ -58,6 +58,10 @@ private:
 // has the focus (Tab, Escape, Enter): sent to the window instead; true when
 // the message was taken. Every message loop calls it before dispatching.
 bool preTranslateMessage(MSG& message);
+// GetMessageW with an alertable wait: queued APCs (the service status
+// notifications of the service control manager) run while the thread waits
+// for input. 1 with a message, 0 with WM_QUIT.
+int getMessageAlertable(MSG& message);
 
 // DPI awareness, GDI+, common controls and the rich edit library, once.
 void ensureProcessSetup();

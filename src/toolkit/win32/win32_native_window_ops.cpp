@@ -54,10 +54,9 @@ int Win32NativeWindow::runModal() {
     ::ShowWindow(self, SW_SHOWNORMAL);
     MSG msg;
     while (::IsWindow(self)) {
-        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
+        if (getMessageAlertable(msg) == 0) {
             // The quit message belongs to the outer loop: put it back.
-            if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         if (preTranslateMessage(msg)) continue;

@@ -1,0 +1,34 @@
+// USB printers plugged in while the wizard is open: when the receipt
+// printer arrives on the settings page, the user may refresh the port list.
+#include "devices/usb_vid_pid.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_controls.h"
+#include "toolkit/window/system_messages.h"
+
+namespace pos {
+
+std::intptr_t CMainWnd::messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                       bool& handled) {
+    handled = false;
+    if (message != tk::wm::kDeviceChange) return 0;
+    if (wParam != tk::dbt::kDeviceArrival && wParam != tk::dbt::kDeviceRemoveComplete) return 0;
+    const std::optional<tk::DeviceChange> change = tk::decodeDeviceChange(lParam);
+    if (change && change->deviceType == tk::dbt::kDeviceInterface)
+        onDeviceChange(static_cast<std::uint32_t>(wParam), change->devicePath);
+    return 0;
+}
+
+void CMainWnd::onDeviceChange(std::uint32_t event, std::wstring_view devicePath) {
+    std::uint16_t vendorId = 0, productId = 0;
+    if (!ParseVidPid(devicePath, vendorId, productId)) return;
+    if (event != tk::dbt::kDeviceArrival) return;  // a removal changes nothing
+    if (vendorId != kReceiptPrinterVendorId || productId != kReceiptPrinterProductId) return;
+    // Once the install has started the settings page is gone for good: a
+    // refreshed port list would change nothing the user can see, and the
+    // running job must keep the port it was started with.
+    if (context_.installJobRunning() || !c_->tabSwitch || c_->tabSwitch->currentIndex() != 0) return;
+    if (dialogs().showMessage(context_.text(L"tip.usbprinterconnected"), context_.text(L"tip.refreshportlist")) == 1)
+        context_.fillPortCombo(wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+}
+
+}  // namespace pos

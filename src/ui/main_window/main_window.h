@@ -1,0 +1,76 @@
+// The wizard's main window: the settings page and the installing page of
+// the layout "XML_MAIN", the receiver of every message the engine's workers
+// send, and the dispatcher of the pages' notifications to the application's
+// handlers. Popups open through the WizardDialogs it is given.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/app_context.h"
+#include "app/wizard_dialogs.h"
+#include "app/wizard_ui.h"
+#include "spooler/spooler_service.h"
+#include "toolkit/message_box.h"
+#include "toolkit/window/device_notifications.h"
+#include "toolkit/window/window_impl_base.h"
+
+namespace pos {
+
+
+// The notification pump of the controls whose layout routes them through
+// the virtual window "mainpage" (the window buttons); it adds nothing.
+class CMainPage final : public tk::NotifyReceiver {
+public:
+    void notify(tk::Notification&) override {}
+};
+
+class CMainWnd final : public tk::WindowImplBase {
+public:
+    CMainWnd(AppContext& context, tk::MessageBoxes& boxes);
+    ~CMainWnd() override;
+
+    // The popups the window opens; without them popup buttons do nothing.
+    void setDialogs(WizardDialogs* dialogs) noexcept { dialogs_ = dialogs; }
+
+    [[nodiscard]] std::wstring getWindowClassName() const override { return L"MainWnd"; }
+    [[nodiscard]] std::wstring getSkinFile() override { return L"XML_MAIN"; }
+    void initWindow() override;
+    void notify(tk::Notification& n) override;
+    std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      bool& handled) override;
+    // Device changes, then the base's handling.
+    std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                 bool& handled) override;
+
+    // What the context's handlers reach on this window: its pages, popups
+    // and message boxes.
+    [[nodiscard]] WizardUi wizardUi();
+    // Rebuilds the model list for one group and makes the settings describe
+    // the row it selects.
+    void fillModelList(int groupId);
+    // A USB device interface arrived or went (event 0x8000 / 0x8004) with
+    // its device path.
+    void onDeviceChange(std::uint32_t event, std::wstring_view devicePath);
+
+private:
+    struct Controls;
+    void findControls();
+    void fillSystemInfo();
+    void setTitle();
+    void buildModelGroupBar();
+    void startSpoolerWatch();
+    void showLayoutDamaged();
+    WizardDialogs& dialogs();
+
+    AppContext& context_;
+    tk::MessageBoxes& boxes_;
+    WizardDialogs* dialogs_ = nullptr;
+    CMainPage page_;
+    std::unique_ptr<Controls> c_;
+    std::unique_ptr<SpoolerStatusWatch> spoolerWatch_;
+    std::unique_ptr<tk::DeviceNotifications> usbNotifications_;
+};
+
+}  // namespace pos

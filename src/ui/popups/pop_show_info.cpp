@@ -1,0 +1,101 @@
+#include "ui/popups/pop_show_info.h"
+
+#include "app/app_context.h"
+#include "base/text.h"
+#include "ports/bluetooth_port_lookup.h"
+#include "toolkit/controls/rich_edit.h"
+#include "toolkit/window/system_messages.h"
+
+namespace pos {
+namespace {
+
+// What the worker sends the popup; lParam: a std::wstring on the worker's stack.
+constexpr std::uint32_t kInfoLine = tk::wm::kUser + 0x200;
+constexpr std::uint32_t kPortFound = tk::wm::kUser + 0x201;
+
+constexpr wchar_t kInfoBox[] = L"wordedit_showInfo";
+
+// The worker's view of the popup: its window handle. A send to a window
+// that is gone does nothing.
+class WindowPairingProgress final : public PairingProgress {
+public:
+    explicit WindowPairingProgress(tk::WindowHandle window) : window_(window) {}
+    void addInfoLine(const std::wstring& text) override { send(kInfoLine, text); }
+    void storePort(const std::wstring& portName) override { send(kPortFound, portName); }
+    void close() override { (void)tk::postMessage(window_, tk::wm::kClose, 0, 0); }
+
+private:
+    void send(std::uint32_t message, const std::wstring& text) {
+        (void)tk::sendMessage(window_, message, 0, reinterpret_cast<std::intptr_t>(&text));
+    }
+    tk::WindowHandle window_;
+};
+
+}  // namespace
+
+std::wstring pairingInfoLine(const LocalTime& t, std::wstring_view text) {
+    return zeroPadded(t.hour, 2) + L":" + zeroPadded(t.minute, 2) + L":" + zeroPadded(t.second, 2) + L"." +
+           zeroPadded(t.milliseconds, 3) + L"-->" + std::wstring(text) + L"\n";
+}
+
+CPopShowInfo::CPopShowInfo(PopupContext context, std::wstring pin, const BluetoothDeviceInfo& device)
+    : PopupWindow(context, /*endsProgramOnSysClose=*/true) {
+    job_->pin = std::move(pin);
+    job_->device = device;
+}
+
+CPopShowInfo::~CPopShowInfo() { job_->closing = true; }
+
+bool CPopShowInfo::createWindow(tk::WindowHandle owner) {
+    using namespace tk::wm;
+    return createCentred(owner, text(L"addblue.pairtitle"),
+               kWsPopup | kWsVisible | kWsClipSiblings | kWsClipChildren | kWsCaption | kWsSysMenu, 0);
+}
+
+void CPopShowInfo::initWindow() {
+    // The layout's title is the about box's; this window shows the pairing.
+    if (tk::Control* title = paintManager().findControl(L"title_lb")) {
+        title->setResourceText(true);
+        title->setText(L"addblue.pairtitle");
+    }
+    if (started_) return;
+    started_ = true;
+    job_->progress = std::make_shared<WindowPairingProgress>(handle());
+    job_->findSerialPort =
+        context().findBluetoothPort ? context().findBluetoothPort : systemSerialPortLookup(app().platform());
+    if (!StartBluetoothPairing(app().pairingServices(), job_)) appendLine(text(L"tip.pairbluetoothfail"));
+}
+
+std::intptr_t CPopShowInfo::handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                                bool& handled) {
+    if (message == tk::wm::kDestroy) {
+        // From here the worker adds nothing and stops at its next look.
+        closing_ = true;
+        job_->closing = true;
+    } else if ((message == kInfoLine || message == kPortFound) && lParam) {
+        handled = true;
+        const auto& text = *reinterpret_cast<const std::wstring*>(lParam);
+        if (message == kInfoLine) appendLine(text);
+        else if (!closing_) port_ = text;
+        return 0;
+    }
+    return PopupWindow::handleCustomMessage(message, wParam, lParam, handled);
+}
+
+bool CPopShowInfo::responseDefaultKeyEvent(unsigned key) {
+    if (key == tk::wm::kKeyEscape) {
+        close(0);
+        return true;
+    }
+    return PopupWindow::responseDefaultKeyEvent(key);
+}
+
+void CPopShowInfo::appendLine(std::wstring_view line) {
+    if (closing_) return;
+    auto* box = paintManager().find<tk::RichEdit>(kInfoBox);
+    if (!box) return;
+    box->appendText(pairingInfoLine(app().platform().clock.localTime(), line));
+    box->scrollToEnd();
+}
+
+}  // namespace pos

@@ -1,0 +1,49 @@
+// The pairing progress popup: starts the pairing worker when it opens and
+// shows each step as a time-stamped line. The worker shares the pairing job
+// and knows the popup only by its window handle: its lines and the port it
+// finds arrive as messages, and its close is posted, so closing the popup
+// while the worker sleeps between attempts is safe (the worker stops at its
+// next look at `closing`).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "devices/bluetooth_pairing.h"
+#include "platform/clock.h"
+#include "ui/popups/popup_window.h"
+
+namespace pos {
+
+// "HH:mm:ss.mmm-->text\n"
+[[nodiscard]] std::wstring pairingInfoLine(const LocalTime& time, std::wstring_view text);
+
+class CPopShowInfo final : public PopupWindow {
+public:
+    CPopShowInfo(PopupContext context, std::wstring pin, const BluetoothDeviceInfo& device);
+    // A worker still running stops at its next look.
+    ~CPopShowInfo() override;
+
+    [[nodiscard]] std::wstring getWindowClassName() const override { return L"PopShowInfo"; }
+    [[nodiscard]] std::wstring getSkinFile() override { return L"pop_show_info.xml"; }
+    void initWindow() override;
+    std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      bool& handled) override;
+    bool responseDefaultKeyEvent(unsigned key) override;
+
+    bool createWindow(tk::WindowHandle owner) override;
+    // The serial port the worker found ("COM5"); empty when none.
+    [[nodiscard]] const std::wstring& serialPort() const noexcept { return port_; }
+    // The job the worker shares (tests watch it end).
+    [[nodiscard]] std::weak_ptr<BluetoothPairingJob> job() const { return job_; }
+
+private:
+    void appendLine(std::wstring_view text);
+
+    std::shared_ptr<BluetoothPairingJob> job_ = std::make_shared<BluetoothPairingJob>();
+    std::wstring port_;
+    bool started_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace pos

@@ -1,0 +1,44 @@
+// The USB printer chooser: lists the attached USB printers (only the
+// supported models while "option_filter_usb" is selected) and hands the
+// chosen one to its opener. The first fill of an empty machine is silent;
+// later empty fills say that no USB printer was found.
+#pragma once
+
+#include <vector>
+
+#include "devices/usb_printer_record.h"
+#include "ui/popups/popup_window.h"
+
+namespace pos {
+
+// The models the filter lets through: 0485/0055 and 0416/5011.
+[[nodiscard]] bool isSupportedUsbPrinter(const UsbPrinterRecord& record) noexcept;
+
+class CPopShowUSB final : public PopupWindow {
+public:
+    // printer receives the chosen record when the popup closes with 1.
+    CPopShowUSB(PopupContext context, UsbPrinterRecord& printer);
+
+    [[nodiscard]] std::wstring getWindowClassName() const override { return L"PopShowUSB"; }
+    [[nodiscard]] std::wstring getSkinFile() override { return L"pop_showusb.xml"; }
+    void initWindow() override;
+    void notify(tk::Notification& n) override;
+    void onClick(tk::Notification& n) override;
+    std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                 bool& handled) override;
+
+    bool createWindow(tk::WindowHandle owner) override;
+
+    // Set by the opener: the next empty fill shows no message.
+    bool firstFill = true;
+
+private:
+    void fill();
+    void choose();
+
+    UsbPrinterRecord& result_;
+    std::vector<UsbPrinterRecord> records_;
+    std::vector<std::size_t> listed_;  // the record of each row
+};
+
+}  // namespace pos

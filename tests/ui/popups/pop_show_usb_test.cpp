@@ -1,0 +1,102 @@
+// The USB printer chooser: a machine without USB printers, the supported
+// models filter on and off, nothing selected, and the choice handed back.
+#include <gtest/gtest.h>
+
+#include "platform/sim/scenario_file.h"
+#include "toolkit/controls/list.h"
+#include "ui/popups/popup_fixture.h"
+
+namespace pos {
+namespace {
+
+using tk::UiDriver;
+using tk::WindowImplBase;
+
+constexpr wchar_t kList[] = L"listex_install_show_usb";
+
+class PopShowUsbTest : public test::PopupFixture {
+protected:
+    static std::wstring cell(UiDriver& ui, int row, const wchar_t* label) {
+        auto* list = ui.find<tk::ListEx>(kList);
+        tk::Control* r = list ? list->rowAt(row) : nullptr;
+        tk::Control* l = r ? ui.window().paintManager().findSubControlByName(r, label) : nullptr;
+        return l ? l->displayText() : std::wstring(L"<none>");
+    }
+};
+
+TEST_F(PopShowUsbTest, NoPrinterOpensSilentlyThenSearchAndChooseSayWhy) {
+    loadScenario("ports-local-only.xml");
+    start();
+    tk::headless::onNextModal([&](WindowImplBase& w) {
+        UiDriver ui(w);
+        EXPECT_EQ(ui.rowCount(kList), 0);
+        EXPECT_TRUE(boxes.shown().empty());
+        ui.click(L"btn_search_usb");
+        ui.click(L"btn_selected_usb");
+        ui.click(L"btn_cancel");
+    });
+    UsbPrinterRecord printer;
+    printer.portName = L"untouched";
+    EXPECT_EQ(dialogs().chooseUsbPrinter(printer), 0);
+    EXPECT_EQ(boxTexts(), (std::vector<std::wstring>{L"No USB printers found", L"No USB printer selected"}));
+    EXPECT_EQ(printer.portName, L"untouched");
+}
+
+TEST_F(PopShowUsbTest, FilterListsOnlySupportedModelsAndTheChoiceIsTheRowsOwnPrinter) {
+    loadScenario("usb-mixed-printers.xml");
+    start();
+    tk::headless::onNextModal([&](WindowImplBase& w) {
+        UiDriver ui(w);
+        EXPECT_TRUE(ui.selected(L"option_filter_usb"));
+        ASSERT_EQ(ui.rowCount(kList), 1);
+        EXPECT_EQ(cell(ui, 0, L"label1"), L"USB002");
+        EXPECT_EQ(cell(ui, 0, L"label2"), L"VID:0x0416,PID:0x5011");
+        EXPECT_EQ(cell(ui, 0, L"label3"), L"热敏小票打印机");
+        EXPECT_EQ(ui.curSel(kList), 0);
+        ui.click(L"btn_selected_usb");
+    });
+    UsbPrinterRecord printer;
+    ASSERT_EQ(dialogs().chooseUsbPrinter(printer), 1);
+    EXPECT_EQ(printer.portName, L"USB002");  // not the first record of the machine
+    EXPECT_EQ(printer.vendorId, 0x0416);
+    EXPECT_EQ(printer.serialNumber, L"T58C3");
+
+    tk::headless::onNextModal([&](WindowImplBase& w) {
+        UiDriver ui(w);
+        ui.click(L"option_filter_usb");
+        EXPECT_FALSE(ui.selected(L"option_filter_usb"));
+        ui.click(L"btn_search_usb");
+        ASSERT_EQ(ui.rowCount(kList), 2);
+        EXPECT_EQ(cell(ui, 0, L"label1"), L"USB001");
+        EXPECT_EQ(ui.curSel(kList), 0);
+        ui.pickRow(kList, 1);
+        ui.click(L"btn_selected_usb");
+    });
+    ASSERT_EQ(dialogs().chooseUsbPrinter(printer), 1);
+    EXPECT_EQ(printer.portName, L"USB002");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PopShowUsbTest, PrintersTheFilterHidesLeaveNothingSelected) {
+    std::wstring error;
+    ASSERT_TRUE(sim::loadScenario(machine, R"(<machine><devices><controller name="xhci">
+        <printer port="1" vid="0483" pid="5720" product="LP-58 Label" child="USB001"/>
+        </controller></devices></machine>)", ".", error));
+    start();
+    tk::headless::onNextModal([&](WindowImplBase& w) {
+        UiDriver ui(w);
+        EXPECT_EQ(ui.rowCount(kList), 0);
+        ui.click(L"btn_selected_usb");
+        ui.click(L"option_filter_usb");
+        ui.click(L"btn_search_usb");
+        EXPECT_EQ(ui.rowCount(kList), 1);
+        ui.click(L"btn_selected_usb");
+    });
+    UsbPrinterRecord printer;
+    EXPECT_EQ(dialogs().chooseUsbPrinter(printer), 1);
+    EXPECT_EQ(printer.product, L"LP-58 Label");
+    EXPECT_EQ(boxTexts(), std::vector<std::wstring>{L"No USB printer selected"});
+}
+
+}  // namespace
+}  // namespace pos

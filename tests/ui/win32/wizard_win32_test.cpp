@@ -1,0 +1,59 @@
+// The wizard on the real Windows platform (under Wine in the test command):
+// it comes up on the settings page with the system's own ports.
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "app/entry.h"
+#include "catalog/model_catalog.h"
+#include "platform/win32/win32_platform.h"
+#include "ports/port_inventory.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/container.h"
+#include "toolkit/message_box.h"
+#include "toolkit/win32/win32_toolkit.h"
+#include "ui/main_window/main_window.h"
+
+namespace pos {
+namespace {
+
+// Boxes the window would show, kept instead of shown.
+class KeptBoxes final : public tk::MessageBoxes {
+public:
+    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::wstring> texts;
+};
+
+TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
+    static win32::Win32Platform platform;
+    static tk::Win32Toolkit toolkit;
+    ASSERT_TRUE(openResourceArchive(platform.platform(), toolkit));
+    ModelCatalog::instance().build();
+    AppContext context(AppServices{platform.platform(), toolkit.resources()});
+    context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+    KeptBoxes boxes;
+    CMainWnd window(context, boxes);
+    ASSERT_TRUE(window.create(tk::WindowHandle{}, L"printer driver", 0x00CF0000, 0, 0, 0, 560, 400));
+
+    std::vector<PortEntry> expected;
+    ListPorts(platform.platform(), expected);
+    ASSERT_FALSE(expected.empty()) << "the system lists no usable port";
+    auto* combo = window.paintManager().find<tk::Combo>(L"cbox_port_list");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_EQ(combo->itemAt(i)->text().substr(0, expected[static_cast<std::size_t>(i)].name.size()),
+                  expected[static_cast<std::size_t>(i)].name);
+    EXPECT_GE(combo->curSel(), 0);
+    EXPECT_EQ(context.settings.portName, expected[static_cast<std::size_t>(combo->curSel())].name);
+    EXPECT_EQ(context.pageSwitch.window, window.handle());
+    auto* pages = window.paintManager().find<tk::TabLayout>(L"tab_switch");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,119 @@
+#include "ui/wizard_fixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../../tools/testpackage/test_package.h"
+#include "base/text.h"
+#include "catalog/model_catalog.h"
+#include "platform/sim/scenario_file.h"
+#include "support/skin_files.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/rich_edit.h"
+#include "toolkit/headless/headless_window.h"
+#include "toolkit/window/system_messages.h"
+
+namespace pos::test {
+
+int ScriptedDialogs::showMessage(std::wstring_view title, std::wstring_view text) {
+    opened.push_back(L"message");
+    messages.emplace_back(title, text);
+    return messageAnswer;
+}
+
+int ScriptedDialogs::addNetworkPort(std::wstring& portName) {
+    opened.push_back(L"network");
+    return onAddNetworkPort ? onAddNetworkPort(portName) : 0;
+}
+
+int ScriptedDialogs::pairBluetoothPrinter(std::wstring& portName) {
+    opened.push_back(L"bluetooth");
+    return onPairBluetooth ? onPairBluetooth(portName) : 0;
+}
+
+int ScriptedDialogs::chooseUsbPrinter(UsbPrinterRecord& printer) {
+    opened.push_back(L"usb");
+    return onChooseUsb ? onChooseUsb(printer) : 0;
+}
+
+std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    if (withDriverPackage) files = testpackage::driverPackageFiles();
+    const fs::path root(POS_SKIN_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        files[fs::relative(entry.path(), root).generic_string()] = readTextFile(entry.path().string());
+    }
+    return files;
+}
+
+WizardTest::WizardTest() : context(AppServices{machine.platform(), resources}) {
+    static const auto full = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(wizardArchiveFiles()));
+    archive_ = full;
+    EXPECT_TRUE(resources.setResourceZip(*archive_, archive_));
+    resources.loadResourceMap(L"res.xml");
+    ModelCatalog::instance().build();
+    context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
+    context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+    tk::headless::clearModalScripts();
+    (void)tk::takeHeadlessQuitCode();
+}
+
+WizardTest::~WizardTest() {
+    // A job still running sends to the window and reads the context.
+    if (window && context.installJobRunning()) waitForInstall();
+    window.reset();
+    tk::CPaintManagerUI::resetSharedDefinitions();
+}
+
+void WizardTest::loadScenario(const std::string& name) {
+    std::wstring error;
+    ASSERT_TRUE(sim::loadScenarioFile(machine, std::string(POS_SKIN_DIR) + "/../scenarios/" + name, error))
+        << wideToUtf8(error);
+}
+
+void WizardTest::useArchive(const std::map<std::string, std::string>& files) {
+    archive_ = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(files));
+    ASSERT_TRUE(resources.setResourceZip(*archive_, archive_));
+    resources.loadResourceMap(L"res.xml");
+}
+
+bool WizardTest::openWizard() {
+    window = std::make_unique<CMainWnd>(context, boxes);
+    window->setDialogs(&dialogs);
+    return window->create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow | tk::wm::kWsVisible, 0,
+                          0, 0, 560, 400);
+}
+
+bool WizardTest::waitForInstall() {
+    const auto finished = [this] { return !context.installJobRunning(); };
+    if (window && window->isAlive()) return ui().pumpUntil(finished, std::chrono::seconds(60));
+    // No window to pump: the job's sends return at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return finished();
+}
+
+std::vector<std::wstring> WizardTest::comboRows() const {
+    std::vector<std::wstring> rows;
+    auto* combo = window ? window->paintManager().find<tk::Combo>(L"cbox_port_list") : nullptr;
+    for (int i = 0; combo && i < combo->count(); ++i) rows.push_back(combo->itemAt(i)->text());
+    return rows;
+}
+
+std::vector<std::wstring> WizardTest::boxTexts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& b : boxes.shown()) texts.push_back(b.text);
+    return texts;
+}
+
+std::wstring WizardTest::logText() const {
+    std::wstring all;
+    for (const auto& run : tk::UiDriver(*window).runs(L"wordedit_installInfo")) all += run.text;
+    return all;
+}
+
+}  // namespace pos::test

@@ -1,0 +1,75 @@
+// The wizard on a simulated machine: a scenario file of scenarios/, the
+// skin with the generated driver package as the resource archive, the main
+// window through the headless toolkit, recorded message boxes and popups
+// answered by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/wizard_dialogs.h"
+#include "platform/sim/sim_machine.h"
+#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/headless/ui_driver.h"
+#include "ui/main_window/main_window.h"
+
+namespace pos::test {
+
+// The popups as a test scripts them: each call is recorded and answered by
+// the test's function (0, cancelled, when none is set).
+class ScriptedDialogs final : public WizardDialogs {
+public:
+    int showMessage(std::wstring_view title, std::wstring_view text) override;
+    int addNetworkPort(std::wstring& portName) override;
+    int pairBluetoothPrinter(std::wstring& portName) override;
+    int chooseUsbPrinter(UsbPrinterRecord& printer) override;
+
+    std::vector<std::pair<std::wstring, std::wstring>> messages;  // title, text
+    int messageAnswer = 0;
+    std::function<int(std::wstring&)> onAddNetworkPort;
+    std::function<int(std::wstring&)> onPairBluetooth;
+    std::function<int(UsbPrinterRecord&)> onChooseUsb;
+    std::vector<std::wstring> opened;  // which popups opened, in order
+};
+
+// Archive path -> content: every file under skin/, and the generated driver package.
+std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage = true);
+
+class WizardTest : public ::testing::Test {
+protected:
+    WizardTest();
+    ~WizardTest() override;
+
+    // Loads scenarios/<name> into the machine.
+    void loadScenario(const std::string& name);
+    // The resource archive from these files instead of the full one.
+    void useArchive(const std::map<std::string, std::string>& files);
+    // Builds the main window; false when the backend made none.
+    bool openWizard();
+    // Handles the window's messages until the install job has finished.
+    bool waitForInstall();
+
+    [[nodiscard]] tk::UiDriver ui() { return tk::UiDriver(*window); }
+    [[nodiscard]] std::wstring text(const wchar_t* id) const { return resources.getText(id); }
+    [[nodiscard]] std::vector<std::wstring> comboRows() const;
+    [[nodiscard]] std::vector<std::wstring> boxTexts() const;
+    [[nodiscard]] std::wstring logText() const;
+
+    sim::SimMachine machine;
+    tk::ResourceManager resources;
+    AppContext context;
+    tk::RecordingMessageBoxes boxes;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<CMainWnd> window;
+
+private:
+    std::shared_ptr<std::vector<std::uint8_t>> archive_;
+};
+
+}  // namespace pos::test

@@ -1,0 +1,115 @@
+// The install from the settings page to the finished row: old drivers
+// removed, a failed install, the printer buttons, and closing mid-install.
+#include "ui/wizard_fixture.h"
+
+#include "base/text.h"
+#include "toolkit/headless/headless_window.h"
+
+namespace pos::test {
+namespace {
+
+class InstallTest : public WizardTest {
+protected:
+    void addPort(const std::wstring& name) { machine.spoolerPorts.ports.push_back(PortInfo2{name, L"Local Port", L"Local Port"}); }
+    const PrinterInfo2* printer(const std::wstring& name) {
+        for (const auto& p : machine.spooler.printers)
+            if (p.printerName == name) return &p;
+        return nullptr;
+    }
+    bool finishedRowShown() { return ui().find(L"hor_btn_h1")->isVisible(); }
+    // The finished row's own "btn_setup_cancel" (Close); the window's name
+    // table finds the running row's.
+    tk::Control* closeButton() {
+        return window->paintManager().findSubControlByName(ui().find(L"hor_btn_h1"), L"btn_setup_cancel");
+    }
+    bool runningRowShown() { return ui().find(L"hor_btn_h2")->isVisible(); }
+};
+
+TEST_F(InstallTest, InstallRemovesTheOldQueuesAndEndsOnTheFinishedRowWithThePrinterButtons) {
+    loadScenario("remove-old-x64.xml");
+    addPort(L"COM3:");
+    ASSERT_TRUE(openWizard());
+    auto u = ui();
+    ASSERT_EQ(context.settings.portName, L"COM3:");
+    ASSERT_TRUE(u.selected(L"option_delete_olddriver"));
+
+    ASSERT_TRUE(u.click(L"btn_start_install"));
+    EXPECT_TRUE(u.visible(L"tab_panel_install_installing"));
+    EXPECT_FALSE(u.visible(L"tab_panel_install_portList"));
+    ASSERT_TRUE(waitForInstall());
+    ASSERT_TRUE(u.pumpUntil([&] { return finishedRowShown(); }));
+
+    // Both old queues of the model went; the new one is on the chosen port
+    // with the model's own driver; the other model's queue stayed.
+    EXPECT_EQ(printer(L"RX-POS58 (1)"), nullptr);
+    const PrinterInfo2* created = printer(context.settings.printerName);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->driverName, L"RX-POS58");
+    EXPECT_EQ(created->portName, L"COM3:");
+    EXPECT_NE(printer(L"Kitchen"), nullptr);
+    const std::wstring log = logText();
+    EXPECT_NE(log.find(text(L"tip.installprintersuccess")), std::wstring::npos) << wideToUtf8(log);
+
+    EXPECT_FALSE(runningRowShown());
+    EXPECT_FALSE(u.playing(L"ani_gif_install"));
+    EXPECT_TRUE(u.visible(L"btn_setup_properties"));
+    EXPECT_TRUE(u.visible(L"btn_setup_testpage"));
+
+    // The printer buttons open the system's dialogs for the new printer.
+    const std::size_t before = machine.shell.runs.size();
+    ASSERT_TRUE(u.click(L"btn_setup_properties"));
+    ASSERT_TRUE(u.click(L"btn_setup_testpage"));
+    ASSERT_EQ(machine.shell.runs.size(), before + 2);
+    const auto& properties = machine.shell.runs[before];
+    const auto& testPage = machine.shell.runs[before + 1];
+    const std::wstring quoted = L"/n\"" + context.settings.printerName + L"\"";
+    EXPECT_NE(properties.parameters.find(L"/p " + quoted), std::wstring::npos) << wideToUtf8(properties.parameters);
+    EXPECT_NE(testPage.parameters.find(L"/k " + quoted), std::wstring::npos) << wideToUtf8(testPage.parameters);
+    EXPECT_EQ(properties.ownerWindow, window->handle().native);
+
+    // Close ends the program with 0.
+    ASSERT_TRUE(u.click(closeButton()));
+    u.pump();
+    EXPECT_FALSE(window->isAlive());
+    EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
+}
+
+TEST_F(InstallTest, FailedInstallLeavesOnlyClose) {
+    loadScenario("install-driver-refused.xml");
+    addPort(L"COM3:");
+    machine.faults.add(sim::FaultRule{L"AddPrinterW", L"", 1796, -1, 0});
+    ASSERT_TRUE(openWizard());
+    auto u = ui();
+    ASSERT_TRUE(u.click(L"btn_start_install"));
+    ASSERT_TRUE(waitForInstall());
+    ASSERT_TRUE(u.pumpUntil([&] { return finishedRowShown(); }));
+
+    EXPECT_EQ(printer(context.settings.printerName), nullptr);
+    EXPECT_FALSE(runningRowShown());
+    EXPECT_FALSE(u.visible(L"btn_setup_properties"));
+    EXPECT_FALSE(u.visible(L"btn_setup_testpage"));
+    ASSERT_NE(closeButton(), nullptr);
+    EXPECT_TRUE(closeButton()->isVisibleInTree());
+    EXPECT_EQ(closeButton()->displayText(), text(L"main.btn.close"));
+    EXPECT_FALSE(u.runs(L"wordedit_installInfo").empty());
+}
+
+TEST_F(InstallTest, CancelDuringTheInstallClosesAtOnceAndTheJobEndsQuietly) {
+    loadScenario("remove-old-x64.xml");
+    addPort(L"COM3:");
+    ASSERT_TRUE(openWizard());
+    auto u = ui();
+    ASSERT_TRUE(u.click(L"btn_start_install"));
+    ASSERT_TRUE(context.installJobRunning());
+    ASSERT_TRUE(u.click(L"btn_setup_cancel"));
+    u.pump();
+    EXPECT_FALSE(window->isAlive());
+    EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
+    EXPECT_FALSE(context.pageSwitch);
+    // The job's later messages reach no window; it still finishes its work.
+    ASSERT_TRUE(waitForInstall());
+    EXPECT_NE(printer(context.settings.printerName), nullptr);
+}
+
+}  // namespace
+}  // namespace pos::test

@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "base/text.h"
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 #include "toolkit/controls/rich_edit.h"
 #include "toolkit/window/system_messages.h"
 

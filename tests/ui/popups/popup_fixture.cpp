@@ -3,7 +3,7 @@
 #include <chrono>
 #include <map>
 
-#include "devices/bluetooth_port_lookup.h"
+#include "ports/bluetooth_port_lookup.h"
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_bluetooth_ports.h"
 #include "support/skin_files.h"

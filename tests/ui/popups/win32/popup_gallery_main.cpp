@@ -13,7 +13,6 @@
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/win32/win32_platform.h"
-#include "toolkit/win32/win32_message_boxes.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/popups/msg_wnd.h"
@@ -66,7 +65,6 @@ BluetoothDeviceInfo printer(const wchar_t* name, std::uint64_t address) {
 int wmain(int argc, wchar_t** argv) {
     static sim::SimMachine machine;
     static Win32Toolkit toolkit;
-    static tk::win32::Win32MessageBoxes boxes;
     std::wstring error;
     if (!sim::loadScenario(machine, kMachine, ".", error)) return 2;
     toolkit.setInstance(nullptr);
@@ -75,7 +73,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!openResourceArchive(real.platform(), toolkit)) return 3;
     toolkit.resources().loadLanguage(L"lan_" + argument(argc, argv, L"--lang", L"en") + L".xml");
     static AppContext app(AppServices{machine.platform(), toolkit.resources()});
-    const PopupContext context{app, boxes};
+    const PopupContext context{app, toolkit.messageBoxes()};
 
     OwnerWindow owner(toolkit.resources());
     if (!owner.create({}, L"Popup gallery", wm::kWsPopup | wm::kWsVisible | wm::kWsClipChildren, 0)) return 1;

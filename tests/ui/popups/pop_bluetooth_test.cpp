@@ -85,6 +85,7 @@ TEST_F(PopBluetoothTest, APortThatAlreadyEndsInAColonKeepsOne) {
         UiDriver ui(w);
         searchFor(ui, 2);
         ui.pickRow(kList, 1);  // MLP-80, paired before, its port "COM7:"
+        tk::headless::onNextModal([&](WindowImplBase& progress) { track(progress); });
         ui.click(L"btn_connect_spp");
     });
     std::wstring port;
@@ -101,6 +102,7 @@ TEST_F(PopBluetoothTest, AWrongPinIsReportedAndThePopupsStayOpenUntilClosed) {
         ui.pickRow(kList, 0);
         ui.type(L"edit_pin", L"1234");
         tk::headless::onNextModal([&](WindowImplBase& progress) {
+            track(progress);
             UiDriver p(progress);
             ASSERT_TRUE(p.pumpUntil([&] {
                 info = p.text(L"wordedit_showInfo");
@@ -240,6 +242,7 @@ TEST_F(PopBluetoothTest, HundredsOfPrintersWithLongAndForeignNamesStayChoosable)
         EXPECT_EQ(rowLabel(ui, 1, L"label1"), L"热敏打印机 tip.dlgtitle");  // shown as named, never looked up
         EXPECT_EQ(rowLabel(ui, 299, L"label2"), L"00-1B-10-00-01-2B");
         ui.pickRow(kList, 299);
+        tk::headless::onNextModal([&](WindowImplBase& progress) { track(progress); });
         ui.click(L"btn_connect_spp");
     });
     std::wstring port;

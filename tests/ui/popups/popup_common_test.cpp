@@ -99,6 +99,7 @@ TEST_F(PopupCommonTest, PopupsHaveTheirClassesAndCloseFromTheSystemMenuEndsThePr
         ui.pickRow(L"listex_show_ble", 0);
         ui.type(L"edit_pin", L"0000");  // wrong: the progress stays open
         tk::headless::onNextModal([&](WindowImplBase& info) {
+            track(info);
             inspect(info);
         });
         ui.click(L"btn_connect_spp");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "ports/bluetooth_port_lookup.h"
 #include "platform/sim/scenario_file.h"
@@ -10,6 +11,7 @@
 #include "toolkit/headless/headless_native_window.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/window/paint_manager.h"
+#include "ui/popups/pop_show_info.h"
 
 namespace pos::test {
 
@@ -30,6 +32,8 @@ PopupFixture::PopupFixture() {
 }
 
 PopupFixture::~PopupFixture() {
+    for (const auto& job : pairings)
+        for (int i = 0; i < 1000 && !job.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(tk::headless::pendingModalScripts(), 0) << "a popup the test expected did not open";
     EXPECT_EQ(tk::headless::takeModalTimeouts(), 0) << "a popup was left open";
     tk::headless::clearModalScripts();
@@ -57,6 +61,10 @@ void PopupFixture::start(Bluetooth* bluetooth, Clock* clock, Sockets* sockets) {
         return system(address, port);
     };
     popups.emplace(PopupContext{*app, boxes, std::move(lookup)}, tk::WindowHandle{}, discovery);
+}
+
+void PopupFixture::track(tk::WindowImplBase& progress) {
+    if (auto* info = dynamic_cast<CPopShowInfo*>(&progress)) pairings.push_back(info->job());
 }
 
 std::vector<std::wstring> PopupFixture::boxTexts() const {

@@ -36,6 +36,9 @@ protected:
     // Waits (pumping the popup) until the number of boxes reaches count.
     bool waitForBoxes(tk::UiDriver& ui, std::size_t count);
     [[nodiscard]] std::wstring text(std::wstring_view id) const { return resources.getText(id); }
+    // Remembers the pairing worker of a progress popup: the fixture waits
+    // for it to let go of its job before the machine it uses goes away.
+    void track(tk::WindowImplBase& progress);
 
     sim::SimMachine machine;
     std::vector<std::uint8_t> archive;
@@ -45,6 +48,7 @@ protected:
     std::optional<Platform> platform;
     std::optional<AppContext> app;
     std::optional<PopupDialogs> popups;
+    std::vector<std::weak_ptr<BluetoothPairingJob>> pairings;
 };
 
 }  // namespace pos::test

@@ -9,7 +9,8 @@ packages=(
   wine wine32:i386 wine64
   clang libclang-rt-14-dev
   xvfb xauth
-  imagemagick fonts-wqy-microhei
+  imagemagick fonts-wqy-microhei x11-utils
+  osslsigncode openssl
 )
 
 missing=()

@@ -32,8 +32,12 @@ cmake --build --preset windows -j "$jobs"
 rm -rf build/windows/wineprefix
 # A virtual display lets the real-window tests draw; without one they skip.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
-# The wizard's pages at 100 % and 150 %, for the eye: build/windows/screenshots/.
+# The wizard's pages and every popup at 100 % and 150 %, for the eye:
+# build/windows/screenshots/.
 tests/ui/win32/wizard_shots.sh build/windows
+tests/ui/popups/win32/popup_screenshots.sh build/windows
+# The release signing step, proven on a copy with a throwaway certificate.
+scripts/sign-selftest.sh build/windows/src/product/PosPrinterSetup.exe
 
 echo "== fuzz targets"
 cmake --preset fuzz

@@ -146,15 +146,24 @@ TEST_F(PortsTest, SelfTestAndTestPrintReachTheSerialPrinter) {
     const std::wstring com3 = L"\\\\.\\COM3";
 
     ASSERT_TRUE(ui().click(L"btn_print_self"));
-    ASSERT_TRUE(ui().pumpUntil([&] { return !received(com3).empty(); }));
-    // The self-test command, then the zero byte the send appends.
+    // The job is done when the printer's answer is shown.
+    ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == 1; }));
+    // The self-test command with the zero byte the send appends, then the
+    // real-time status requests.
+    const std::vector<std::uint8_t> selfTestDocument = context.testData;
     const auto selfTest = received(com3);
-    EXPECT_EQ(selfTest.back(), 0);
+    ASSERT_GT(selfTest.size(), selfTestDocument.size() + 1);
+    EXPECT_EQ(selfTestDocument.back(), 0);
+    EXPECT_TRUE(std::equal(selfTestDocument.begin(), selfTestDocument.end(), selfTest.begin()));
+    EXPECT_EQ(selfTest[selfTestDocument.size()], 0x10);
+    EXPECT_EQ(selfTest[selfTestDocument.size() + 1], 0x04);
 
     // The test document (a receipt, far longer) follows it on the same port.
     ASSERT_TRUE(ui().click(L"btn_print_test"));
-    ASSERT_TRUE(ui().pumpUntil([&] { return received(com3).size() > 2 * selfTest.size() + 100; }));
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == 2; }));
+    EXPECT_GT(received(com3).size(), 2 * selfTest.size() + 100);
+    // The simulated printer answers "ready" both times.
+    EXPECT_EQ(boxTexts(), (std::vector<std::wstring>(2, text(L"tip.statusready"))));
 }
 
 TEST_F(PortsTest, TestPrintReachesTheUsbReceiptPrinter) {
@@ -164,8 +173,9 @@ TEST_F(PortsTest, TestPrintReachesTheUsbReceiptPrinter) {
     const std::wstring path = context.ports[3].address;
     machine.deviceIo.devices.push_back(sim::SimRawDevice{path});
     ASSERT_TRUE(ui().click(L"btn_print_test"));
-    ASSERT_TRUE(ui().pumpUntil([&] { return !received(path).empty(); }));
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == 1; }));
+    EXPECT_FALSE(received(path).empty());
+    EXPECT_EQ(boxTexts(), std::vector<std::wstring>{text(L"tip.statusready")});
 }
 
 }  // namespace

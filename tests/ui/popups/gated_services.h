@@ -114,6 +114,9 @@ public:
     SocketError shutdownSend(SocketHandle s) noexcept override { return inner_.shutdownSend(s); }
     SocketHandle listenLoopback(std::uint16_t& port) noexcept override { return inner_.listenLoopback(port); }
     SocketHandle accept(SocketHandle l, std::uint32_t ms) noexcept override { return inner_.accept(l, ms); }
+    SocketIoResult receiveWithin(SocketHandle s, std::span<std::uint8_t> b, std::uint32_t ms) noexcept override {
+        return inner_.receiveWithin(s, b, ms);
+    }
     SocketIoResult receive(SocketHandle s, std::span<std::uint8_t> b) noexcept override {
         return inner_.receive(s, b);
     }

@@ -17,11 +17,19 @@ for face in "宋体" "SimSun" "微软雅黑" "Microsoft YaHei"; do
 done
 
 shoot() {  # scale lang popup
-  local file="$out/popup_$1_$2_$3.png"
-  xvfb-run -a -s "-screen 0 1600x1100x24" bash -c '
-    wine "$0" --popup "$2" --lang "$3" --quit-after 11000 & app=$!
-    sleep 8; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"
-  echo "$file"
+  local file="$out/popup_$1_$2_$3.png" attempt
+  # The first window of a fresh prefix can fail to come up while Wine is
+  # still setting the prefix up: one more try before the step fails.
+  for attempt in 1 2; do
+    if xvfb-run -a -s "-screen 0 1600x1100x24" bash -c '
+      wine "$0" --popup "$2" --lang "$3" --quit-after 11000 & app=$!
+      sleep 8; import -window root "$1"; wait $app' "$exe" "$file" "$3" "$2"; then
+      echo "$file"
+      return 0
+    fi
+    echo "popup gallery: $3 ($2, $1 %) failed on attempt $attempt" >&2
+  done
+  return 1
 }
 
 for scale in "${scales[@]}"; do

@@ -236,26 +236,28 @@ bool isLive(WindowHandle window) {
 }  // namespace headless
 
 std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::shared_ptr<ThreadQueue> target;
-    HeadlessWindow* receiver = nullptr;
-    {
-        std::lock_guard lock(table().mutex);
-        Slot* s = lookup(table(), window);
-        if (!s) return 0;
-        target = s->queue;
-        receiver = s->window;
-    }
     const std::shared_ptr<ThreadQueue>& mine = threadQueue();
-    // On the owner thread the handler runs at once; only this thread can
-    // retire the window meanwhile.
-    if (target == mine) return receiver->call(message, wParam, lParam);
+    HeadlessWindow* receiver = nullptr;
     Reply reply;
     {
-        std::lock_guard lock(target->mutex);
-        if (target->closed) return 0;
-        target->items.push_back(Item{window, message, wParam, lParam, &reply, mine});
-        target->changed.notify_all();
+        // The message is queued while the table is locked, so a window
+        // retired after the lookup finds it in its queue and answers it with
+        // 0: the sender never waits on a window that is gone.
+        std::lock_guard tableLock(table().mutex);
+        Slot* s = lookup(table(), window);
+        if (!s) return 0;
+        if (s->queue == mine) {
+            receiver = s->window;
+        } else {
+            std::lock_guard lock(s->queue->mutex);
+            if (s->queue->closed) return 0;
+            s->queue->items.push_back(Item{window, message, wParam, lParam, &reply, mine});
+            s->queue->changed.notify_all();
+        }
     }
+    // On the owner thread the handler runs at once; only this thread can
+    // retire the window meanwhile.
+    if (receiver) return receiver->call(message, wParam, lParam);
     // While it waits, the sender still answers messages sent to its own
     // windows, as SendMessageW does, so two threads sending to each other
     // do not stop.
@@ -277,17 +279,14 @@ std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintp
 }
 
 bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::shared_ptr<ThreadQueue> target;
-    {
-        std::lock_guard lock(table().mutex);
-        Slot* s = lookup(table(), window);
-        if (!s) return false;
-        target = s->queue;
-    }
-    std::lock_guard lock(target->mutex);
-    if (target->closed) return false;
-    target->items.push_back(Item{window, message, wParam, lParam, nullptr, nullptr});
-    target->changed.notify_all();
+    // Queued under the table lock, as a send: a retired window drops it.
+    std::lock_guard tableLock(table().mutex);
+    Slot* s = lookup(table(), window);
+    if (!s) return false;
+    std::lock_guard lock(s->queue->mutex);
+    if (s->queue->closed) return false;
+    s->queue->items.push_back(Item{window, message, wParam, lParam, nullptr, nullptr});
+    s->queue->changed.notify_all();
     return true;
 }
 

@@ -1,11 +1,14 @@
-// Draws the skin's pictures into a folder laid out like the archive:
+// Draws the skin's pictures into a folder laid out like the archive, or the
+// program's icon into an .ico file:
 //   skinart OUT_DIR
+//   skinart --icon OUT.ico
 // Each picture is written at 100 % ("name.png") and at 200 % ("name@2x.png");
 // the window picks the larger one above 100 % scale.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app_icon.h"
 #include "encoders.h"
 #include "pictures.h"
 
@@ -38,11 +41,22 @@ bool writeLoading(const std::filesystem::path& root, int scale) {
     return writeFile((root / variant("other/loading3.gif", scale)).string(), encodeGif(gif));
 }
 
+bool writeIcon(const std::string& path) {
+    std::vector<Image> images;
+    for (int size : kIconSizes) images.push_back(render(appIcon(size), size, size, 1));
+    return writeFile(path, encodeIco(images));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        if (writeIcon(argv[2])) return 0;
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: skinart OUT_DIR\n");
+        std::fprintf(stderr, "usage: skinart OUT_DIR | skinart --icon OUT.ico\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];

@@ -30,7 +30,8 @@ function(pos_write_test_driver_package dir)
 endfunction()
 
 # pos_add_skin_archive(<target> [TEST_PACKAGE]): a target that builds the
-# archive; its path is returned in POS_SKIN_ZIP.
+# archive; its path is returned in POS_SKIN_ZIP, and the folder its driver
+# tree came from (empty when it has none) in POS_SKIN_DRIVER_DIR.
 function(pos_add_skin_archive target)
   cmake_parse_arguments(arg "TEST_PACKAGE" "" "" ${ARGN})
   file(GLOB_RECURSE skin_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/skin ${CMAKE_SOURCE_DIR}/skin/*)
@@ -77,4 +78,5 @@ function(pos_add_skin_archive target)
     COMMENT "Packing the resource archive ${target}")
   add_custom_target(${target} DEPENDS ${zip})
   set(POS_SKIN_ZIP ${zip} PARENT_SCOPE)
+  set(POS_SKIN_DRIVER_DIR "${driver_dir}" PARENT_SCOPE)
 endfunction()

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/app_context.h"
+#include "app/driver_package.h"
 #include "app/window_messages.h"
 #include "engine/install_steps.h"
 
@@ -49,6 +50,9 @@ std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
 std::uint32_t AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
     InstallResult result;
     AppInstallLog log = installLog(job.mainWindow);
+    // A test build says first that this install cannot succeed, and why.
+    if (driverPackageContent(resources()) != DriverPackageContent::MakerFiles)
+        log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
     RegisterPortMonitor(job, platform(), resources());
     if (job.settings.deleteOldDriver == 1) removeOldDrivers(job);
     LogInstallInfo(job, platform(), log);

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "toolkit/win32/program_icon.h"
 #include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
@@ -17,6 +18,15 @@ constexpr wchar_t kWindowProp[] = L"PosTkWindow";
 
 Point clientPoint(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+// The start-up benchmark (bench/wine_startup_bench.cpp) sets this variable
+// to time the start to the first painted window: the message loop then ends
+// after that paint and the program closes as after a normal close. Nothing
+// else reads it.
+bool endsAfterFirstPaint() {
+    static const bool set = ::GetEnvironmentVariableW(L"POS_EXIT_AFTER_FIRST_PAINT", nullptr, 0) > 0;
+    return set;
+}
+
 void registerClass(const std::wstring& name, WNDPROC proc) {
     static std::set<std::wstring> done;
     if (done.count(name)) return;
@@ -26,6 +36,8 @@ void registerClass(const std::wstring& name, WNDPROC proc) {
     wc.lpfnWndProc = proc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hIcon = programIcon(::GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = programIcon(::GetSystemMetrics(SM_CXSMICON));
     wc.lpszClassName = name.c_str();
     if (::RegisterClassExW(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS) done.insert(name);
 }
@@ -67,7 +79,10 @@ LRESULT CALLBACK Win32NativeWindow::proc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DPICHANGED) host_.dpiChanged();
+    if (message == WM_DPICHANGED) {
+        host_.dpiChanged();
+        if (!::GetWindow(hwnd_, GW_OWNER)) setProgramIcons(hwnd_);
+    }
     if (message == WM_CREATE) {
         RECT rc;
         ::GetClientRect(hwnd_, &rc);
@@ -82,6 +97,8 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         else if (look.showShadow)
             ::SetClassLongPtrW(hwnd_, GCL_STYLE, ::GetClassLongPtrW(hwnd_, GCL_STYLE) | CS_DROPSHADOW);
         updateRegion();
+        // A window of its own in the task bar shows the program's icon at its DPI.
+        if (!::GetWindow(hwnd_, GW_OWNER)) setProgramIcons(hwnd_);
         toolTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                      0, 0, 0, 0, hwnd_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         if (toolTip_) {
@@ -248,6 +265,10 @@ void Win32NativeWindow::paint() {
         ::DeleteDC(mem);
     }
     ::EndPaint(hwnd_, &ps);
+    if (endsAfterFirstPaint()) {
+        ::GdiFlush();
+        ::PostQuitMessage(0);
+    }
 }
 
 void Win32NativeWindow::updateRegion() {

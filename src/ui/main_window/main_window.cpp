@@ -1,6 +1,7 @@
 // The main window's initialisation, notification dispatch and closing.
 #include "ui/main_window/main_window.h"
 
+#include "app/driver_package.h"
 #include "app/window_messages.h"
 #include "base/text.h"
 #include "toolkit/core/attribute_values.h"
@@ -75,7 +76,9 @@ void CMainWnd::fillSystemInfo() {
 }
 
 void CMainWnd::setTitle() {
-    const std::wstring title = context_.text(L"mainTitle") + L"  " + kVersion;
+    std::wstring title = context_.text(L"mainTitle") + L"  " + kVersion;
+    if (driverPackageContent(context_.resources()) != DriverPackageContent::MakerFiles)
+        title += L"  " + context_.text(L"about.nodriverfiles");
     if (native()) native()->setTitle(title);
     if (c_->title) c_->title->setText(title);
 }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The product's start to its first painted window under Wine, against a bare
+# Win32 window program built by the same toolchain in the same run (median
+# of 5, warm wineserver). Builds both presets' pieces; runs on the display
+# in DISPLAY, or on a virtual one.
+#   scripts/bench-wine.sh [benchmark flags]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+cmake --preset host >/dev/null
+cmake --build --preset host --target pos_wine_bench
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target PosPrinterSetup pos_bare_window
+product=build/windows/src/product/PosPrinterSetup.exe
+bare=build/windows/bench/win32/pos_bare_window.exe
+ls -l "$product" | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
+
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix as the tests make it; then one wineserver for the whole run,
+# ended when the script ends.
+POS_EXIT_AFTER_FIRST_PAINT=1 cmake/wine-run.sh "$bare" >/dev/null
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+build/host/bench/pos_wine_bench "$product" "$bare" "$@"

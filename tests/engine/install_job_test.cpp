@@ -37,7 +37,10 @@ TEST_F(InstallJobTest, RunsOnAWorkerAndEndsWithTheCompletionMessages) {
     EXPECT_EQ(last[2].wParam, 0u);
     EXPECT_EQ(last[3].wParam, 1u);  // a printer was created
     EXPECT_NE(printer(L"RX-POS58"), nullptr);
-    EXPECT_TRUE(redTexts().empty());
+    // The test package is the placeholder one: the log says so first, in red,
+    // and nothing else is red.
+    EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.nodriverfiles") + L"\n"});
+    EXPECT_EQ(messages[1].text, text(L"tip.nodriverfiles") + L"\n");
     // Once it ended, a new job may start.
     ASSERT_TRUE(context.startInstallJob());
     ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));

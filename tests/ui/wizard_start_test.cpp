@@ -25,7 +25,9 @@ TEST_F(StartTest, FreshMachineShowsTheSettingsPageWithTheReceiptPrintersPortChos
     EXPECT_FALSE(u.visible(L"tab_panel_install_installing"));
     EXPECT_EQ(context.pageSwitch.window, window->handle());
     EXPECT_EQ(context.mainWindow, window->handle());
-    const std::wstring title = text(L"mainTitle") + L"  V2.1.1";
+    // The fixture's driver package is the generated placeholder: the title
+    // says that no driver can be installed with this build.
+    const std::wstring title = text(L"mainTitle") + L"  V2.1.1  " + text(L"about.nodriverfiles");
     EXPECT_EQ(u.native()->title(), title);
     EXPECT_EQ(u.text(L"title_lb"), title);
 
@@ -56,6 +58,24 @@ TEST_F(StartTest, FreshMachineShowsTheSettingsPageWithTheReceiptPrintersPortChos
     EXPECT_TRUE(u.find(L"hor_btn_h2")->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StartTest, TitleSaysWhenTheArchiveHoldsNoDriverFilesOfTheMaker) {
+    auto maker = wizardArchiveFiles(false);
+    maker["driver/c15/corvalen.cer"] = std::string("0\x82\x03\x10", 4) + "certificate bytes";
+    maker["driver/c15/Driver32/PAGEPOS58LABELUI_TY.dll"] = "MZ\x90 driver code";
+    const std::pair<std::map<std::string, std::string>, bool> cases[] = {
+        {wizardArchiveFiles(true), true},   // the generated placeholder package
+        {wizardArchiveFiles(false), true},  // no driver tree at all
+        {maker, false},
+    };
+    for (const auto& [files, notice] : cases) {
+        useArchive(files);
+        ASSERT_TRUE(openWizard());
+        const std::wstring plain = text(L"mainTitle") + L"  V2.1.1";
+        EXPECT_EQ(ui().native()->title(), notice ? plain + L"  " + text(L"about.nodriverfiles") : plain);
+        window.reset();
+    }
 }
 
 TEST_F(StartTest, ModelListShowsTheCatalogGroupAndTheSettingsNameItsSelectedRow) {

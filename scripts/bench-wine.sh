@@ -22,6 +22,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix as the tests make it; then one wineserver for the whole run,
 # ended when the script ends.
 POS_EXIT_AFTER_FIRST_PAINT=1 cmake/wine-run.sh "$bare" >/dev/null
+wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 build/host/bench/pos_wine_bench "$product" "$bare" "$@"

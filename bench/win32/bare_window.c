@@ -12,8 +12,9 @@ static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPA
         HDC dc = BeginPaint(window, &ps);
         FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(WHITE_BRUSH));
         EndPaint(window, &ps);
+        /* Ends as the product does when it is timed: at once, windows open. */
         GdiFlush();
-        PostQuitMessage(0);
+        TerminateProcess(GetCurrentProcess(), 0);
         return 0;
     }
     if (message == WM_DESTROY) {

@@ -1,9 +1,9 @@
 // The product's start under Wine, from the process start to its first
 // painted window, against the bare Win32 window program (bench/win32) built
 // by the same toolchain, timed in the same run: each iteration starts the
-// baseline and then the product. Both end after their first paint (the
-// product because POS_EXIT_AFTER_FIRST_PAINT is set, see the Win32 toolkit's
-// native window). The wineserver is kept running by the caller
+// baseline and then the product. Both end the process as soon as their
+// first paint is done (the product because POS_EXIT_AFTER_FIRST_PAINT is
+// set, see the Win32 toolkit's native window). The wineserver is kept running by the caller
 // (scripts/bench-wine.sh) and each program is started once before timing.
 //
 //   pos_wine_bench PRODUCT.exe BARE.exe [benchmark flags]

@@ -18,10 +18,11 @@ constexpr wchar_t kWindowProp[] = L"PosTkWindow";
 
 Point clientPoint(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-// The start-up benchmark (bench/wine_startup_bench.cpp) sets this variable
-// to time the start to the first painted window: the message loop then ends
-// after that paint and the program closes as after a normal close. Nothing
-// else reads it.
+// The start-up benchmark (bench/wine/wine_startup_bench.cpp) sets this
+// variable to time the start to the first painted window: once that paint
+// has reached the screen the process ends at once, without closing its
+// windows (the bare baseline program ends the same way). Nothing else reads
+// it.
 bool endsAfterFirstPaint() {
     static const bool set = ::GetEnvironmentVariableW(L"POS_EXIT_AFTER_FIRST_PAINT", nullptr, 0) > 0;
     return set;
@@ -267,7 +268,7 @@ void Win32NativeWindow::paint() {
     ::EndPaint(hwnd_, &ps);
     if (endsAfterFirstPaint()) {
         ::GdiFlush();
-        ::PostQuitMessage(0);
+        ::TerminateProcess(::GetCurrentProcess(), 0);
     }
 }
 

@@ -9,7 +9,9 @@
 //   pos_wine_bench PRODUCT.exe BARE.exe [benchmark flags]
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -24,14 +26,27 @@ namespace {
 std::string productExe, bareExe;
 
 // Runs `wine exe` to its end; the wall time in seconds, or a negative value
-// when it could not start or ended with a failure.
+// when it could not start, ended with a failure or still ran after a minute
+// (it is then killed).
 double runUnderWine(const std::string& exe) {
     const auto start = std::chrono::steady_clock::now();
     char* argv[] = {const_cast<char*>("wine"), const_cast<char*>(exe.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "wine", nullptr, nullptr, argv, environ) != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) break;
+        if (ended < 0) return -1;
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            std::fprintf(stderr, "%s did not end within a minute\n", exe.c_str());
+            return -1;
+        }
+        usleep(1000);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -12,6 +12,8 @@ void ensureProcessSetup() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Per-monitor DPI where the system has it (Windows 10), else system DPI.
+        // The product's manifest declares this already (the calls then change
+        // nothing); programs without that manifest, such as the tests, get it here.
         HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
         using SetContext = BOOL(WINAPI*)(HANDLE);
         auto setContext = reinterpret_cast<SetContext>(

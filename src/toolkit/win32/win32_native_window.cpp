@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "toolkit/win32/win32_automation.h"
 #include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
@@ -64,6 +65,11 @@ LRESULT CALLBACK Win32NativeWindow::proc(HWND hwnd, UINT message, WPARAM wParam,
     auto* self = reinterpret_cast<Win32NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
+}
+
+Win32NativeWindow* Win32NativeWindow::fromHandle(HWND hwnd) {
+    if (!hwnd || !::IsWindow(hwnd)) return nullptr;
+    return static_cast<Win32NativeWindow*>(::GetPropW(hwnd, kWindowProp));
 }
 
 LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -288,6 +294,7 @@ void Win32NativeWindow::keepKeyboardFocus() {
 
 bool preTranslateMessage(MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
+    if (runApplicationKey(static_cast<unsigned>(message.wParam))) return true;
     if (message.wParam != VK_TAB && message.wParam != VK_ESCAPE && message.wParam != VK_RETURN) return false;
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!root || root == message.hwnd || !::GetPropW(root, kWindowProp)) return false;

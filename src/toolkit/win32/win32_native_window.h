@@ -34,6 +34,10 @@ public:
     [[nodiscard]] bool isAlive() const override;
     [[nodiscard]] int systemDpi() const override;
 
+    // The toolkit's window behind a handle; null for any other window.
+    [[nodiscard]] static Win32NativeWindow* fromHandle(HWND hwnd);
+    [[nodiscard]] WindowImplBase& window() const noexcept { return window_; }
+
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,9 +1,14 @@
 #include "demo/demo_machine.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/entry.h"
 #include "base/text.h"
 #include "demo/shop_pc_scenario.h"
 #include "platform/sim/scenario_file.h"
+#include "platform/sim/sim_bluetooth_ports.h"
+#include "ports/bluetooth_port_lookup.h"
 
 namespace pos::demo {
 namespace {
@@ -15,6 +20,10 @@ constexpr int kLastHubPort = 8;
 // The spooler ports the shop PC has for printers that arrive.
 constexpr int kFirstArrivalPort = 3;
 constexpr int kLastArrivalPort = 5;
+// The real time one look-up of a paired printer's serial port takes, and
+// the longest a held look-up waits.
+constexpr auto kLookupTime = std::chrono::milliseconds(250);
+constexpr auto kLongestHold = std::chrono::seconds(30);
 
 }  // namespace
 
@@ -80,6 +89,27 @@ std::wstring DemoMachine::plugReceiptPrinter() {
         }
     }
     return L"could not plug a USB printer: " + error;
+}
+
+SerialPortLookup DemoMachine::bluetoothPortLookup() {
+    // Runs on the pairing's worker thread.
+    return [this, system = systemSerialPortLookup(machine_.platform())](std::wstring_view address, std::wstring& port) {
+        {
+            std::unique_lock lock(holdMutex_);
+            holdChanged_.wait_for(lock, kLongestHold, [this] { return !portsHeld_; });
+        }
+        std::this_thread::sleep_for(kLookupTime);
+        sim::noteBluetoothPortLookup(machine_, address);
+        return system(address, port);
+    };
+}
+
+void DemoMachine::holdBluetoothPorts(bool hold) {
+    {
+        std::lock_guard lock(holdMutex_);
+        portsHeld_ = hold;
+    }
+    holdChanged_.notify_all();
 }
 
 std::uint16_t DemoMachine::uiLanguage() {

@@ -4,12 +4,15 @@
 // plugged in while the wizard runs.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "devices/bluetooth_pairing.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_network_printer.h"
 
@@ -32,6 +35,14 @@ public:
     // hub; the listener set on the machine hears the arrival. Returns what
     // happened, for the log.
     std::wstring plugReceiptPrinter();
+    // The system's look-up of a paired printer's serial port, with the
+    // machine creating the port a few look-ups after the pairing, as
+    // Windows does some time after it. Each look-up takes a moment of real
+    // time, so the pairing can be watched.
+    [[nodiscard]] SerialPortLookup bluetoothPortLookup();
+    // While held, look-ups wait (up to half a minute): the tour pictures
+    // the pairing before the port arrives.
+    void holdBluetoothPorts(bool hold);
 
     [[nodiscard]] sim::SimMachine& machine() noexcept { return machine_; }
     [[nodiscard]] std::uint16_t uiLanguage();
@@ -42,6 +53,9 @@ private:
     sim::SimMachine machine_;
     std::vector<std::pair<std::wstring, std::unique_ptr<sim::SimLoopbackPrinter>>> printers_;
     int plugged_ = 0;
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool portsHeld_ = false;
 };
 
 }  // namespace pos::demo

@@ -98,7 +98,7 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
 
     auto& toolkit = *new tk::Win32Toolkit;
     EntryServices services{demo.machine().platform(), toolkit, [&toolkit, &demo] {
-        return demo::makeDemoMainWindow(toolkit.messageBoxes(), demo.simulatedNotice());
+        return demo::makeDemoMainWindow(toolkit.messageBoxes(), demo.simulatedNotice(), demo.bluetoothPortLookup());
     }};
     demo::Tour* tour = options->tourFolder.empty() ? nullptr
                                                    : new demo::Tour(options->tourFolder, demo::technicianDay(demo));

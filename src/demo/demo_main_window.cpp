@@ -8,8 +8,9 @@ namespace {
 
 class DemoMainWindow final : public MainWindowHost {
 public:
-    DemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading)
-        : inner_(makeWizardMainWindow(AppContext::instance(), boxes)), logHeading_(std::move(logHeading)) {}
+    DemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading, SerialPortLookup findBluetoothPort)
+        : inner_(makeWizardMainWindow(AppContext::instance(), boxes, std::move(findBluetoothPort))),
+          logHeading_(std::move(logHeading)) {}
 
     void create(std::wstring_view name, std::uint32_t style, std::uint32_t exStyle, int x, int y, int width,
                 int height) override {
@@ -28,8 +29,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MainWindowHost> makeDemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading) {
-    return std::make_unique<DemoMainWindow>(boxes, std::move(logHeading));
+std::unique_ptr<MainWindowHost> makeDemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading,
+                                                   SerialPortLookup findBluetoothPort) {
+    return std::make_unique<DemoMainWindow>(boxes, std::move(logHeading), std::move(findBluetoothPort));
 }
 
 }  // namespace pos::demo

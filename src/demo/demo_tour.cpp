@@ -88,6 +88,12 @@ void Tour::shoot(const TourStep& step) {
 
 void Tour::fail(const std::string& step, const std::wstring& why) {
     std::fprintf(stderr, "tour: step \"%s\" not reached: %s\n", step.c_str(), wideToUtf8(why).c_str());
+    // What the screen showed instead, for whoever looks into it.
+    int n = 0;
+    std::wstring ignored;
+    for (const tk::WindowHandle window : tk::win32::visibleProgramWindows())
+        (void)tk::win32::saveWindowPng(window, folder_ + L"\\failed-" + utf8ToWide(step) + L"-" + decimal(++n) + L".png",
+                                       ignored);
     std::fflush(nullptr);
     // Windows, popups and workers are in the middle of their work: the
     // process ends here, as a crash would not report the step.

@@ -14,7 +14,6 @@
 #include "toolkit/win32/win32_automation.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_driver.h"
-#include "ui/popups/pop_show_info.h"
 
 namespace pos::demo {
 namespace {
@@ -125,18 +124,20 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
                      },
                      shotOfPopup(L"PopSearchBLE")));
     s.push_back(step("11-bluetooth-pairing",
-                     [] {
+                     [&demo] {
                          WindowImplBase* w = popup(L"PopSearchBLE");
                          if (!w) return false;
                          WindowDriver d(*w);
+                         // The port waits until the picture is taken.
+                         demo.holdBluetoothPorts(true);
                          return d.pickRow(L"listex_show_ble", 0) && d.click(L"btn_connect_spp");
                      },
-                     [] {
-                         auto* info = dynamic_cast<CPopShowInfo*>(popup(L"PopShowInfo"));
-                         return info && !info->serialPort().empty();
+                     [] { return popup(L"PopShowInfo") != nullptr; }, shotOfPopup(L"PopShowInfo")));
+    s.push_back(step("12-bluetooth-port-chosen",
+                     [&demo] {
+                         demo.holdBluetoothPorts(false);
+                         return true;
                      },
-                     shotOfPopup(L"PopShowInfo")));
-    s.push_back(step("12-bluetooth-port-chosen", [] { return click(popup(L"PopShowInfo"), L"closebtn"); },
                      [] { return !popup(L"PopShowInfo") && !popup(L"PopSearchBLE"); }, shotOfMain()));
     s.push_back(step("13-usb-chooser", [] { return click(mainWindow(), L"btn_checked_usbport"); },
                      [] {

@@ -1,5 +1,5 @@
-// The day: the settings page; a receipt printer plugged in (the message
-// box); the network port popup with a connection test and the new port; a
+// The day: the settings page; a receipt printer plugged in with F9 (the
+// message box); the network port popup with a connection test and the new port; a
 // test print; the Bluetooth search, pairing and its information popup; the
 // USB chooser and a test print on USB; the install with the old drivers
 // removed and the finished page. The wizard then starts again on a spooler
@@ -84,11 +84,9 @@ TourStep closeWizard(std::string name) {
 std::vector<TourStep> firstRun(DemoMachine& demo) {
     std::vector<TourStep> s;
     s.push_back(step("01-settings", nullptr, [] { return shown(mainWindow(), L"btn_start_install"); }, shotOfMain()));
+    // F9, as the user presses it: the demo plugs a receipt printer in.
     s.push_back(step("02-usb-printer-plugged-in",
-                     [&demo] {
-                         std::fprintf(stderr, "tour: %s\n", wideToUtf8(demo.plugReceiptPrinter()).c_str());
-                         return true;
-                     },
+                     [] { return tk::postMessage(handleOf(mainWindow()), tk::wm::kKeyDown, tk::wm::kKeyF9, 0); },
                      [] { return popup(L"MsgWnd") != nullptr; }, shotOfPopup(L"MsgWnd")));
     s.push_back(step("03-port-list-refreshed", [] { return click(popup(L"MsgWnd"), L"confirm_btn"); },
                      [] { return !popup(L"MsgWnd"); }, shotOfMain()));

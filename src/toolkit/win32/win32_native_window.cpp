@@ -243,11 +243,7 @@ void Win32NativeWindow::paint() {
         HBITMAP bitmap = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
         HGDIOBJ old = ::SelectObject(mem, bitmap);
         const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-        {
-            Win32Painter painter(mem, host_.images(), host_.fonts(), window_.paintManager().dpi() * 100 / kDefaultDpi);
-            painter.fillRect(dirty, 0xFFFFFFFFu);
-            window_.paintManager().paint(painter, dirty);
-        }
+        drawTree(mem, dirty);
         ::BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), mem, dirty.left, dirty.top, SRCCOPY);
         ::SelectObject(mem, old);
         ::DeleteObject(bitmap);

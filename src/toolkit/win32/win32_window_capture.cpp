@@ -1,7 +1,8 @@
-// A window as the screen shows it, saved as a PNG with GDI+'s encoder.
+// A picture of a window, saved as a PNG with GDI+'s encoder.
 #include "base/scope_exit.h"
 #include "toolkit/win32/gdiplus_api.h"
 #include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/win32_native_window.h"
 
 namespace pos::tk::win32 {
 namespace {
@@ -40,7 +41,17 @@ bool saveWindowPng(WindowHandle window, const std::wstring& path, std::wstring& 
         return false;
     }
     HGDIOBJ old = ::SelectObject(memory, bitmap);
-    const BOOL copied = ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    BOOL copied = TRUE;
+    if (Win32NativeWindow* native = Win32NativeWindow::fromHandle(hwnd)) {
+        // A skinned window draws itself into the picture: no other window,
+        // nor how the screen is read, changes it.
+        native->renderTo(memory);
+    } else {
+        // Any other window (a system message box) as its device context holds it.
+        HDC source = ::GetWindowDC(hwnd);
+        copied = source && ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        if (source) ::ReleaseDC(hwnd, source);
+    }
     ::SelectObject(memory, old);
     if (!copied) {
         error = L"the screen could not be read (" + std::to_wstring(::GetLastError()) + L")";

@@ -26,8 +26,12 @@ TEST_F(ShopPcTest, EveryPortTakesATestPrintThatItsPrinterAnswers) {
     ASSERT_TRUE(network && network->listening());
     ASSERT_TRUE(openWizard());
     ASSERT_EQ(context.settings.portName, L"USB001");
-    const std::wstring ports[] = {L"USB001", L"USB002", L"COM1:", L"LPT1:", L"IP_127.0.0.1"};
-    for (const auto& port : ports) {
+    // The parallel port takes the data but cannot carry an answer back.
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"USB001", L"tip.statusready"}, {L"USB002", L"tip.statusready"},        {L"COM1:", L"tip.statusready"},
+        {L"LPT1:", L"tip.statusnoanswerexpected"}, {L"IP_127.0.0.1", L"tip.statusready"},
+    };
+    for (const auto& [port, answer] : cases) {
         SCOPED_TRACE(wideToUtf8(port));
         int row = -1;
         for (std::size_t i = 0; i < context.ports.size(); ++i)
@@ -37,7 +41,7 @@ TEST_F(ShopPcTest, EveryPortTakesATestPrintThatItsPrinterAnswers) {
         const auto before = boxes.shown().size();
         ASSERT_TRUE(ui().click(L"btn_print_test"));
         ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == before + 1; }));
-        EXPECT_EQ(boxes.shown().back().text, text(L"tip.statusready"));
+        EXPECT_EQ(boxes.shown().back().text, text(answer));
     }
     EXPECT_FALSE(network->connections(1, 5000).empty());
 }

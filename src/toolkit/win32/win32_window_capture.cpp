@@ -21,8 +21,12 @@ bool saveWindowPng(WindowHandle window, const std::wstring& path, std::wstring& 
     ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
+    // A skinned window draws its frame itself (its client area is the whole
+    // window); another window's frame may be the window manager's, so its
+    // picture is its client area.
+    Win32NativeWindow* native = Win32NativeWindow::fromHandle(hwnd);
     RECT r{};
-    ::GetWindowRect(hwnd, &r);
+    ::GetClientRect(hwnd, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0) {
         error = L"the window has no size";
@@ -42,13 +46,13 @@ bool saveWindowPng(WindowHandle window, const std::wstring& path, std::wstring& 
     }
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     BOOL copied = TRUE;
-    if (Win32NativeWindow* native = Win32NativeWindow::fromHandle(hwnd)) {
+    if (native) {
         // A skinned window draws itself into the picture: no other window,
         // nor how the screen is read, changes it.
         native->renderTo(memory);
     } else {
         // Any other window (a system message box) as its device context holds it.
-        HDC source = ::GetWindowDC(hwnd);
+        HDC source = ::GetDC(hwnd);
         copied = source && ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
         if (source) ::ReleaseDC(hwnd, source);
     }

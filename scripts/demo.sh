@@ -6,6 +6,7 @@
 #   scripts/demo.sh                      # window, or the tour without $DISPLAY
 #   scripts/demo.sh --tour [DIR]         # the tour (default DIR: build/demo/tour)
 #   scripts/demo.sh -- --machine scenarios/usb-shop-counter.xml --lang 2052
+# DEMO_SCALE=150 shows the window at 150 % (default 100).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,6 @@ if [ -n "$tour" ]; then
   exit 0
 fi
 . cmake/wine-prefix.sh
-pos_wine_prefix "$PWD/build/demo/wineprefix"
+pos_wine_prefix "$PWD/build/demo/wineprefix" "${DEMO_SCALE:-100}"
 echo "Running the demo on a simulated shop PC; F9 plugs in a USB receipt printer."
 exec wine "$exe" ${demo_args[@]+"${demo_args[@]}"}

@@ -43,12 +43,13 @@ scripts/sign-selftest.sh build/windows/src/product/PosPrinterSetup.exe
 echo "== demo and its tour (Wine)"
 # The installer on a simulated shop PC; the tour drives its windows through
 # a technician's day, in English at 100 % and in Chinese at 150 %, and every
-# picture must be there and not blank.
+# picture must be there and not blank; a step it cannot reach must fail it.
 cmake --preset demo
 cmake --build --preset demo -j "$jobs"
 rm -rf build/demo/wineprefix
 tests/demo/tour.sh build/demo build/demo/tour-en "" 100
 tests/demo/tour.sh build/demo build/demo/tour-cn 2052 150
+tests/demo/tour_unreachable.sh build/demo
 
 echo "== fuzz targets"
 cmake --preset fuzz

@@ -30,12 +30,15 @@ pictures=(
 
 args=(--tour "$(winepath -w "$out")")
 [ -n "$lang" ] && args+=(--lang "$lang")
-wine cmd /c exit >/dev/null 2>&1 || true  # a warm start for the first window
-# The first window of a freshly started Wine can fail to come up while Wine
-# is still setting the prefix up: one more try before the tour fails.
+# Each try starts Wine afresh inside the virtual display: a Wine server left
+# from a run without that display would give the windows no driver. The
+# first window of a freshly started Wine can still fail to come up while
+# Wine sets itself up: one more try before the tour fails.
 for attempt in 1 2; do
+  wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
   status=0
-  xvfb-run -a -s "-screen 0 1600x1100x24" timeout 600 wine "$exe" "${args[@]}" || status=$?
+  xvfb-run -a -s "-screen 0 1600x1100x24" bash -c 'wine cmd /c exit >/dev/null 2>&1 || true
+    exec timeout 600 wine "$@"' wine "$exe" "${args[@]}" || status=$?
   wineserver -k 2>/dev/null || true
   [ "$status" -eq 0 ] && break
   echo "tour: attempt $attempt failed (exit $status)" >&2

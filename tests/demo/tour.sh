@@ -14,7 +14,6 @@ for tool in xvfb-run wine identify; do
   command -v "$tool" >/dev/null || { echo "tour: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 mkdir -p "$out"; out="$(cd "$out" && pwd)"
-rm -f "$out"/*.png
 
 . "$here/cmake/wine-prefix.sh"
 pos_wine_prefix "$build/wineprefix" "$scale"
@@ -27,6 +26,10 @@ pictures=(
   12-bluetooth-port-chosen 13-usb-chooser 14-usb-printer-chosen 15-test-print-usb
   16-installing 17-finished 19-settings-again 20-failed-install
 )
+
+# Only the tour's own pictures of an earlier run go: the folder may be the user's.
+for name in "${pictures[@]}"; do rm -f "$out/$name.png"; done
+rm -f "$out"/failed-*.png
 
 args=(--tour "$(winepath -w "$out")")
 [ -n "$lang" ] && args+=(--lang "$lang")

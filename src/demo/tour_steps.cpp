@@ -6,7 +6,6 @@
 // that refuses the printer, for a failed install.
 #include "demo/tour_steps.h"
 
-#include <cstdio>
 
 #include "app/app_context.h"
 #include "base/text.h"

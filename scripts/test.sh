@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's test command: installs what is missing, builds the host and
 # the Windows builds, runs the host tests with CTest, the Windows tests under
-# Wine in a fresh prefix, and each fuzz target for a bounded number of inputs.
+# Wine in a fresh prefix, the demo's tour under Wine, and each fuzz target
+# for a bounded number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +39,17 @@ tests/ui/win32/wizard_shots.sh build/windows
 tests/ui/popups/win32/popup_screenshots.sh build/windows
 # The release signing step, proven on a copy with a throwaway certificate.
 scripts/sign-selftest.sh build/windows/src/product/PosPrinterSetup.exe
+
+echo "== demo and its tour (Wine)"
+# The installer on a simulated shop PC; the tour drives its windows through
+# a technician's day, in English at 100 % and in Chinese at 150 %, and every
+# picture must be there and not blank; a step it cannot reach must fail it.
+cmake --preset demo
+cmake --build --preset demo -j "$jobs"
+rm -rf build/demo/wineprefix
+tests/demo/tour.sh build/demo build/demo/tour-en "" 100
+tests/demo/tour.sh build/demo build/demo/tour-cn 2052 150
+tests/demo/tour_unreachable.sh build/demo
 
 echo "== fuzz targets"
 cmake --preset fuzz

@@ -47,6 +47,7 @@ LanguageEntry AppContext::defaultLanguage() {
 
 void AppContext::appendInstallLog(std::wstring_view text, bool red, bool clear) {
     sendInstallLogLine(mainWindow, text, red, clear);
+    if (clear && !installLogHeading.empty()) sendInstallLogLine(mainWindow, installLogHeading, false, false);
 }
 
 AppInstallLog AppContext::installLog(tk::WindowHandle window) const {

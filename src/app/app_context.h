@@ -66,7 +66,8 @@ public:
     // otherwise English. Stores its LANGID in languageId.
     LanguageEntry defaultLanguage();
 
-    // Sends one log line to the main window (message 752), synchronously.
+    // Sends one log line to the main window (message 752), synchronously;
+    // a cleared log starts again with installLogHeading.
     void appendInstallLog(std::wstring_view text, bool red, bool clear);
 
     // A text of the current language; a format's "%s" filled with arg.
@@ -150,6 +151,9 @@ public:
     std::vector<std::uint8_t> testData;
     LangId languageId = 0;
     std::vector<PortEntry> ports;
+    // A line that heads the install log whenever it is cleared (the demo
+    // says there that the machine is simulated); none in the product.
+    std::wstring installLogHeading;
 
 private:
     void removeOldDrivers(InstallJobInputs& job);

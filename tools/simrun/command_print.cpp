@@ -32,21 +32,10 @@ const wchar_t* kindName(PortKind kind) {
     }
 }
 
-// The network printer the scenario puts behind a port, started on
-// 127.0.0.1 with the port's configuration pointed at it; null when none.
+// The network printer the scenario puts behind a network port; null when none.
 std::unique_ptr<sim::SimLoopbackPrinter> startNetworkPrinter(sim::SimMachine& machine, const PortEntry& port) {
     if (port.kind != PortKind::Network) return nullptr;
-    std::lock_guard lock(machine.mutex);
-    for (const auto& p : machine.deviceIo.networkPrinters) {
-        if (p.portName != port.name) continue;
-        auto printer = std::make_unique<sim::SimLoopbackPrinter>(machine.platform().sockets, p.answers);
-        if (!printer->listening()) return nullptr;
-        PortData1& record = machine.spoolerPorts.tcpRecords[port.name];
-        record.hostAddress = L"127.0.0.1";
-        record.portNumber = printer->port();
-        return printer;
-    }
-    return nullptr;
+    return sim::startScenarioNetworkPrinter(machine, port.name);
 }
 
 void printHex(const std::vector<std::uint8_t>& bytes) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/sim/sim_machine.h"
+
 namespace pos::sim {
 namespace {
 // How often a waiting printer looks whether it should stop.
@@ -61,6 +63,20 @@ void SimLoopbackPrinter::serveConnection(SocketHandle s) {
     sockets_.close(s);
     std::lock_guard lock(mutex_);
     done_.push_back(std::move(c));
+}
+
+std::unique_ptr<SimLoopbackPrinter> startScenarioNetworkPrinter(SimMachine& machine, const std::wstring& portName) {
+    std::lock_guard lock(machine.mutex);
+    for (const auto& p : machine.deviceIo.networkPrinters) {
+        if (p.portName != portName) continue;
+        auto printer = std::make_unique<SimLoopbackPrinter>(machine.platform().sockets, p.answers);
+        if (!printer->listening()) return nullptr;
+        PortData1& record = machine.spoolerPorts.tcpRecords[portName];
+        record.hostAddress = L"127.0.0.1";
+        record.portNumber = printer->port();
+        return printer;
+    }
+    return nullptr;
 }
 
 }  // namespace pos::sim

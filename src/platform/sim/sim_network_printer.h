@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,5 +51,14 @@ private:
     std::vector<Connection> done_;
     std::thread thread_;
 };
+
+class SimMachine;
+
+// The network printer the scenario puts behind a Standard TCP/IP port
+// (<netprinter port=...>), started on 127.0.0.1 with the port's
+// configuration pointed at it; null when the scenario lists none for the
+// port or no listener could be opened.
+[[nodiscard]] std::unique_ptr<SimLoopbackPrinter> startScenarioNetworkPrinter(SimMachine& machine,
+                                                                              const std::wstring& portName);
 
 }  // namespace pos::sim

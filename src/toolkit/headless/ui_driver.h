@@ -1,7 +1,6 @@
 // Drives a headless window the way a technician would use the real one, and
-// reads back what it shows. Controls are named as in the layout (case-blind);
-// an action on a missing, hidden or disabled control does nothing and
-// returns false, as a click on nothing would.
+// reads back what it shows (WindowDriver), and runs the thread's messages
+// and timers as the test needs them.
 //
 //   UiDriver ui(window);
 //   ui.type(L"edit_portname", L"IP_10.0.0.7");
@@ -12,37 +11,16 @@
 
 #include <chrono>
 #include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "toolkit/controls/rich_edit.h"
 #include "toolkit/headless/headless_native_window.h"
-#include "toolkit/window/window_impl_base.h"
+#include "toolkit/window/window_driver.h"
 
 namespace pos::tk {
 
-class UiDriver {
+class UiDriver : public WindowDriver {
 public:
-    explicit UiDriver(WindowImplBase& window) : window_(window) {}
+    explicit UiDriver(WindowImplBase& window) : WindowDriver(window) {}
 
-    [[nodiscard]] Control* find(std::wstring_view name) const;
-    template <class T>
-    [[nodiscard]] T* find(std::wstring_view name) const {
-        return dynamic_cast<T*>(find(name));
-    }
-
-    // --- acting
-    // Clicks a control (button, option, list row, combo: opens it).
-    bool click(std::wstring_view name);
-    bool click(Control* control);
-    // Mouse down and up at a window point, through hit-testing.
-    bool clickAt(Point p);
-    // Replaces an edit's text as typing would (filtered, "textchanged").
-    bool type(std::wstring_view name, std::wstring_view text);
-    // Chooses a row: a list row is clicked ("itemclick", then "itemselect");
-    // a combo row is picked from its drop-down ("itemselect").
-    bool pickRow(std::wstring_view listOrComboName, int index);
     // A key pressed in the window (Tab, Enter, Escape, arrows).
     void pressKey(unsigned key, bool shift = false);
     // Handles the messages sent or posted so far to the windows of the
@@ -55,28 +33,7 @@ public:
     // Runs every running timer once (animations step a frame).
     void fireTimers();
 
-    // --- reading back
-    [[nodiscard]] bool exists(std::wstring_view name) const { return find(name) != nullptr; }
-    // What the control shows (language texts resolved); empty when missing.
-    [[nodiscard]] std::wstring text(std::wstring_view name) const;
-    [[nodiscard]] std::wstring toolTip(std::wstring_view name) const;
-    // Visible itself and inside visible containers.
-    [[nodiscard]] bool visible(std::wstring_view name) const;
-    [[nodiscard]] bool enabled(std::wstring_view name) const;
-    [[nodiscard]] bool selected(std::wstring_view optionName) const;
-    // Current index of a list or combo; -1 when none or missing.
-    [[nodiscard]] int curSel(std::wstring_view name) const;
-    [[nodiscard]] int rowCount(std::wstring_view name) const;
-    // The rectangle the layout gave the control (laid out first if needed).
-    [[nodiscard]] Rect rect(std::wstring_view name) const;
-    [[nodiscard]] std::vector<RichEdit::Run> runs(std::wstring_view richEditName) const;
-    [[nodiscard]] bool playing(std::wstring_view gifName) const;
-
-    [[nodiscard]] WindowImplBase& window() const noexcept { return window_; }
     [[nodiscard]] HeadlessNativeWindow* native() const;
-
-private:
-    WindowImplBase& window_;
 };
 
 }  // namespace pos::tk

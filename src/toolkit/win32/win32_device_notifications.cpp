@@ -1,21 +1,46 @@
 // Device-interface notifications on Windows: RegisterDeviceNotificationW for
 // a window, which then gets WM_DEVICECHANGE with the system's broadcast
-// header (read by decodeDeviceChange).
+// header (read by decodeDeviceChange). The registrations are also kept here,
+// so that a program playing the system (the demo's simulated machine) can
+// send the same message to the same windows.
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "toolkit/win32/windows_api.h"
 
 #include <dbt.h>
 
+#include "toolkit/win32/win32_automation.h"
 #include "toolkit/window/device_notifications.h"
 
 namespace pos::tk {
 namespace {
 
+struct Registration {
+    HWND window;
+    InterfaceClass interfaceClass;
+    const void* owner;
+};
+
+std::mutex registrationsMutex;
+std::vector<Registration>& registrations() {
+    static std::vector<Registration> all;
+    return all;
+}
+
 class Win32DeviceNotifications final : public DeviceNotifications {
 public:
-    explicit Win32DeviceNotifications(HDEVNOTIFY handle) : handle_(handle) {}
-    ~Win32DeviceNotifications() override { ::UnregisterDeviceNotification(handle_); }
+    Win32DeviceNotifications(HDEVNOTIFY handle, HWND window, const InterfaceClass& interfaceClass) : handle_(handle) {
+        std::lock_guard lock(registrationsMutex);
+        registrations().push_back(Registration{window, interfaceClass, this});
+    }
+    ~Win32DeviceNotifications() override {
+        ::UnregisterDeviceNotification(handle_);
+        std::lock_guard lock(registrationsMutex);
+        auto& all = registrations();
+        for (auto it = all.begin(); it != all.end();) it = it->owner == this ? all.erase(it) : it + 1;
+    }
     Win32DeviceNotifications(const Win32DeviceNotifications&) = delete;
     Win32DeviceNotifications& operator=(const Win32DeviceNotifications&) = delete;
 
@@ -36,7 +61,26 @@ std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(Window
     std::memcpy(&filter.dbcc_classguid, &interfaceClass, sizeof(GUID));
     HDEVNOTIFY handle = ::RegisterDeviceNotificationW(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
     if (!handle) return nullptr;
-    return std::make_unique<Win32DeviceNotifications>(handle);
+    return std::make_unique<Win32DeviceNotifications>(handle, hwnd, interfaceClass);
+}
+
+bool win32::deliverDeviceInterfaceChange(std::uintptr_t event, const InterfaceClass& interfaceClass,
+                                         std::wstring_view devicePath) {
+    std::vector<HWND> targets;
+    {
+        std::lock_guard lock(registrationsMutex);
+        for (const Registration& r : registrations())
+            if (r.interfaceClass == interfaceClass) targets.push_back(r.window);
+    }
+    // The header as the system lays it out; it lives until every send returned.
+    const std::vector<std::uint8_t> header = encodeDeviceInterfaceChange(interfaceClass, devicePath);
+    bool delivered = false;
+    for (HWND target : targets) {
+        if (!::IsWindow(target)) continue;
+        ::SendMessageW(target, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(header.data()));
+        delivered = true;
+    }
+    return delivered;
 }
 
 }  // namespace pos::tk

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "toolkit/win32/program_icon.h"
+#include "toolkit/win32/win32_automation.h"
 #include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
@@ -77,6 +78,11 @@ LRESULT CALLBACK Win32NativeWindow::proc(HWND hwnd, UINT message, WPARAM wParam,
     auto* self = reinterpret_cast<Win32NativeWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
+}
+
+Win32NativeWindow* Win32NativeWindow::fromHandle(HWND hwnd) {
+    if (!hwnd || !::IsWindow(hwnd)) return nullptr;
+    return static_cast<Win32NativeWindow*>(::GetPropW(hwnd, kWindowProp));
 }
 
 LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -255,11 +261,7 @@ void Win32NativeWindow::paint() {
         HBITMAP bitmap = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
         HGDIOBJ old = ::SelectObject(mem, bitmap);
         const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-        {
-            Win32Painter painter(mem, host_.images(), host_.fonts(), window_.paintManager().dpi() * 100 / kDefaultDpi);
-            painter.fillRect(dirty, 0xFFFFFFFFu);
-            window_.paintManager().paint(painter, dirty);
-        }
+        drawTree(mem, dirty);
         ::BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), mem, dirty.left, dirty.top, SRCCOPY);
         ::SelectObject(mem, old);
         ::DeleteObject(bitmap);
@@ -310,6 +312,7 @@ void Win32NativeWindow::keepKeyboardFocus() {
 
 bool preTranslateMessage(MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
+    if (runApplicationKey(static_cast<unsigned>(message.wParam))) return true;
     if (message.wParam != VK_TAB && message.wParam != VK_ESCAPE && message.wParam != VK_RETURN) return false;
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!root || root == message.hwnd || !::GetPropW(root, kWindowProp)) return false;

@@ -34,11 +34,20 @@ public:
     [[nodiscard]] bool isAlive() const override;
     [[nodiscard]] int systemDpi() const override;
 
+    // The toolkit's window behind a handle; null for any other window.
+    [[nodiscard]] static Win32NativeWindow* fromHandle(HWND hwnd);
+    [[nodiscard]] WindowImplBase& window() const noexcept { return window_; }
+    // Draws the whole window, its native children included, into a device
+    // context of the window's size (a picture of the window).
+    void renderTo(HDC dc);
+
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT hitTest(LPARAM lParam) const;
     void paint();
+    // The control tree's drawing of an area, on white.
+    void drawTree(HDC dc, const Rect& area);
     void updateRegion();
     void updateToolTip();
     void keepKeyboardFocus();

@@ -1,5 +1,7 @@
-// The Win32 window's placement, visibility, modal loop and end.
+// The Win32 window's placement, visibility, modal loop and end, and its
+// drawing into a device context.
 #include "toolkit/win32/win32_native_window.h"
+#include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/window_impl_base.h"
 
 namespace pos::tk::win32 {
@@ -93,6 +95,31 @@ int Win32NativeWindow::systemDpi() const {
     const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
     if (screen) ::ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
+}
+
+void Win32NativeWindow::drawTree(HDC dc, const Rect& area) {
+    Win32Painter painter(dc, host_.images(), host_.fonts(), window_.paintManager().dpi() * 100 / kDefaultDpi);
+    painter.fillRect(area, 0xFFFFFFFFu);
+    window_.paintManager().paint(painter, area);
+}
+
+void Win32NativeWindow::renderTo(HDC dc) {
+    RECT rc;
+    ::GetClientRect(hwnd_, &rc);
+    drawTree(dc, Rect{0, 0, rc.right, rc.bottom});
+    // The native children (edits, rich edits) draw themselves at their place.
+    for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        // Each child gets the context as it was: what one leaves set (a
+        // clip, a font) must not reach the next.
+        const int saved = ::SaveDC(dc);
+        ::SetViewportOrgEx(dc, r.left, r.top, nullptr);
+        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+        ::RestoreDC(dc, saved);
+    }
 }
 
 }  // namespace pos::tk::win32

@@ -13,6 +13,7 @@ inline constexpr std::uint32_t kClose = 0x0010;
 inline constexpr std::uint32_t kShowWindow = 0x0018;
 inline constexpr std::uint32_t kNcDestroy = 0x0082;
 inline constexpr std::uint32_t kKeyDown = 0x0100;
+inline constexpr std::uint32_t kCommand = 0x0111;
 inline constexpr std::uint32_t kSysCommand = 0x0112;
 inline constexpr std::uint32_t kTimer = 0x0113;
 inline constexpr std::uint32_t kDeviceChange = 0x0219;
@@ -28,6 +29,10 @@ inline constexpr std::uintptr_t kScRestore = 0xF120;
 
 inline constexpr unsigned kKeyEscape = 0x1B;
 inline constexpr unsigned kKeyReturn = 0x0D;
+inline constexpr unsigned kKeyF9 = 0x78;
+
+// The OK button of a system dialog (IDOK), as kCommand carries it.
+inline constexpr std::uintptr_t kIdOk = 1;
 
 // Window styles the program passes at creation.
 inline constexpr std::uint32_t kWsPopup = 0x80000000;

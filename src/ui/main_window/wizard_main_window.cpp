@@ -8,8 +8,8 @@ namespace {
 
 class WizardMainWindow final : public MainWindowHost {
 public:
-    WizardMainWindow(AppContext& context, tk::MessageBoxes& boxes)
-        : window_(context, boxes), dialogs_(PopupContext{context, boxes}, tk::WindowHandle{}) {
+    WizardMainWindow(AppContext& context, tk::MessageBoxes& boxes, SerialPortLookup findBluetoothPort)
+        : window_(context, boxes), dialogs_(PopupContext{context, boxes, std::move(findBluetoothPort)}, tk::WindowHandle{}) {
         window_.setDialogs(&dialogs_);
     }
 
@@ -28,8 +28,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MainWindowHost> makeWizardMainWindow(AppContext& context, tk::MessageBoxes& boxes) {
-    return std::make_unique<WizardMainWindow>(context, boxes);
+std::unique_ptr<MainWindowHost> makeWizardMainWindow(AppContext& context, tk::MessageBoxes& boxes,
+                                                     SerialPortLookup findBluetoothPort) {
+    return std::make_unique<WizardMainWindow>(context, boxes, std::move(findBluetoothPort));
 }
 
 }  // namespace pos

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/entry.h"
+#include "devices/bluetooth_pairing.h"
 #include "toolkit/message_box.h"
 
 namespace pos {
@@ -12,7 +13,10 @@ namespace pos {
 class AppContext;
 
 // The wizard's main window on the context, with its message boxes. The host
-// keeps the window object (and its popups) until it is destroyed.
-[[nodiscard]] std::unique_ptr<MainWindowHost> makeWizardMainWindow(AppContext& context, tk::MessageBoxes& boxes);
+// keeps the window object (and its popups) until it is destroyed. The
+// pairing finds a paired printer's serial port with findBluetoothPort, or
+// with the system's look-up when none is given (the product).
+[[nodiscard]] std::unique_ptr<MainWindowHost> makeWizardMainWindow(AppContext& context, tk::MessageBoxes& boxes,
+                                                                   SerialPortLookup findBluetoothPort = {});
 
 }  // namespace pos

@@ -14,12 +14,8 @@ for exe in "$product" "$shot"; do
   [ -f "$exe" ] || { echo "build it first: $exe" >&2; exit 1; }
 done
 mkdir -p "$out"
-export WINEPREFIX="$build/wizard-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 || true; wineserver -w || true; }
-# "宋体" (SimSun) is drawn with the CJK font Debian has.
-for face in "宋体" "SimSun"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
-done
+. "$(dirname "$0")/../../../cmake/wine-prefix.sh"
+pos_wine_prefix "$build/wizard-wineprefix"
 
 shoot() {  # scale name exe args...
   local scale="$1" name="$2" exe="$3"; shift 3
@@ -33,9 +29,7 @@ shoot() {  # scale name exe args...
 }
 
 for scale in "${scales[@]}"; do
-  wineserver -k 2>/dev/null || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
-  wineserver -w || true
+  pos_wine_prefix "$build/wizard-wineprefix" "$scale"
   shoot "$scale" settings "$product"
   shoot "$scale" installing "$shot" --page 1 --quit-after 12000
 done

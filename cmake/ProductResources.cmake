@@ -3,7 +3,10 @@
 # application manifest (administrator, per-monitor DPI, Common Controls 6,
 # the supported Windows versions) and the version resource.
 #
-#   pos_product_resources(<target> [FILE_DESCRIPTION <text>])
+#   pos_product_resources(<target> [FILE_DESCRIPTION <text>] [AS_INVOKER])
+#
+# AS_INVOKER: the program asks for no administrator rights (the demo, which
+# works on its simulated machine only).
 #
 # adds a generated resource script to <target>. The file names in the
 # version resource follow the target's output name. The archive (resource
@@ -14,7 +17,11 @@ set(POS_COMPANY "POS Printer Setup project")
 set(POS_COPYRIGHT "Copyright (C) 2026 POS Printer Setup project")
 
 function(pos_product_resources target)
-  cmake_parse_arguments(arg "" "FILE_DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(arg "AS_INVOKER" "FILE_DESCRIPTION" "" ${ARGN})
+  set(POS_EXECUTION_LEVEL requireAdministrator)
+  if(arg_AS_INVOKER)
+    set(POS_EXECUTION_LEVEL asInvoker)
+  endif()
   set(POS_FILE_DESCRIPTION "${POS_PRODUCT_NAME}")
   if(arg_FILE_DESCRIPTION)
     set(POS_FILE_DESCRIPTION "${arg_FILE_DESCRIPTION}")

@@ -1,0 +1,159 @@
+// The port page's flows with every platform call failing once: rebuilding
+// the port combo, the USB walk, adding a network port and the connection test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../output/loopback_peer.h"
+#include "base/text.h"
+#include "devices/usb_walk.h"
+#include "fault_sweep.h"
+#include "output/connection_test.h"
+#include "platform/sim/scenario_file.h"
+#include "ports/network_ports.h"
+#include "ports/port_inventory.h"
+#include "sweep_world.h"
+#include "wizard_world.h"
+
+namespace pos::sweep {
+namespace {
+
+sim::SimMachine& wizardMachine(WizardWorld& w) { return w.machine; }
+
+// The ports a good run lists; a failure may lose some, never invent one.
+std::vector<std::wstring> portNames(const std::vector<PortEntry>& ports) {
+    std::vector<std::wstring> names;
+    for (const auto& p : ports) names.push_back(p.name);
+    return names;
+}
+
+TEST(FaultSweep, FillPortCombo) {
+    static std::vector<std::wstring> goodPorts;
+    Flow<WizardWorld> flow;
+    flow.name = "fillPortCombo";
+    flow.make = [] { return std::make_unique<WizardWorld>("usb-shop-counter.xml"); };
+    flow.run = [](WizardWorld& w) { w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L""); };
+    flow.check = [](WizardWorld& w, const Injection* injection) {
+        const auto names = portNames(w.context.ports);
+        if (!injection) goodPorts = names;
+        for (const auto& n : names) {
+            EXPECT_NE(std::find(goodPorts.begin(), goodPorts.end(), n), goodPorts.end()) << "invented port " << wideToUtf8(n);
+        }
+        // The combo shows what the context lists, and the chosen port is one of them.
+        EXPECT_EQ(w.comboRows().size(), w.context.ports.size());
+        if (!names.empty()) {
+            EXPECT_NE(std::find(names.begin(), names.end(), w.context.settings.portName), names.end());
+        }
+        // The combo is the page's only report: a port list that lost its USB
+        // printers, or all ports, shows what the system gave. Nothing else is
+        // owed to the user here (the page is rebuilt on the next arrival).
+        EXPECT_TRUE(w.boxTexts().empty());
+    };
+    flow.machine = wizardMachine;
+    runSweep(flow);
+}
+
+struct WalkWorld {
+    sim::SimMachine machine;
+    std::vector<UsbPrinterRecord> records;
+};
+
+TEST(FaultSweep, UsbWalk) {
+    static std::vector<UsbPrinterRecord> good;
+    Flow<WalkWorld> flow;
+    flow.name = "USB walk";
+    flow.make = [] {
+        auto w = std::make_unique<WalkWorld>();
+        std::wstring error;
+        EXPECT_TRUE(sim::loadScenarioFile(w->machine, std::string(POS_SCENARIO_DIR) + "/usb-shop-counter.xml", error));
+        return w;
+    };
+    flow.run = [](WalkWorld& w) { WalkUsbPrinters(w.machine.platform(), w.records); };
+    flow.check = [](WalkWorld& w, const Injection* injection) {
+        if (!injection) {
+            good = w.records;
+            EXPECT_EQ(good.size(), 3u);
+            return;
+        }
+        // A failed call loses the printer behind it at most; every record
+        // that is listed is whole and true.
+        for (const auto& r : w.records) {
+            EXPECT_NE(std::find(good.begin(), good.end(), r), good.end())
+                << "record not as a good walk gives it: " << wideToUtf8(r.portName) << " " << wideToUtf8(r.devicePath)
+                << " " << wideToUtf8(r.product);
+        }
+    };
+    flow.machine = [](WalkWorld& w) -> sim::SimMachine& { return w.machine; };
+    runSweep(flow);
+}
+
+TEST(FaultSweep, AddNetworkPort) {
+    Flow<WizardWorld> flow;
+    flow.name = "add network port";
+    flow.make = [] {
+        auto w = std::make_unique<WizardWorld>("usb-shop-counter.xml");
+        // What the add-network-port popup does on its button, then closes with 1.
+        w->dialogs.onAddNetworkPort = [world = w.get()](std::wstring& name) {
+            name = L"IP_10.0.0.7";
+            if (PortExists(world->machine.platform(), name)) return 0;
+            return AddNetworkPort(world->machine.platform(), name, L"10.0.0.7", 9100) ? 1 : 0;
+        };
+        return w;
+    };
+    flow.run = [](WizardWorld& w) { EXPECT_TRUE(w.ui().click(L"btn_addport_net")); };
+    flow.check = [](WizardWorld& w, const Injection*) {
+        std::lock_guard lock(w.machine.mutex);
+        const auto& ports = w.machine.spoolerPorts.ports;
+        const bool created = std::any_of(ports.begin(), ports.end(), [](const PortInfo2& p) { return p.name == L"IP_10.0.0.7"; });
+        // Chosen only when it exists; the popup reports a refusal itself.
+        if (w.context.settings.portName == L"IP_10.0.0.7") {
+            EXPECT_TRUE(created);
+        }
+        if (created) {
+            EXPECT_EQ(w.machine.spoolerPorts.tcpRecords.at(L"IP_10.0.0.7").hostAddress, L"10.0.0.7");
+        }
+    };
+    flow.machine = wizardMachine;
+    runSweep(flow);
+}
+
+struct ConnectionWorld : AppWorld {
+    ConnectionWorld() : AppWorld("") {}
+    std::unique_ptr<Sockets> peerSockets = makeSystemSockets();  // the printer's side, not the machine's
+    test::LoopbackPeer peer{*peerSockets};
+    ConnectionTestState state;
+    bool connected = false;
+};
+
+TEST(FaultSweep, ConnectionTest) {
+    Flow<ConnectionWorld> flow;
+    flow.name = "connection test";
+    flow.make = [] {
+        auto w = std::make_unique<ConnectionWorld>();
+        EXPECT_TRUE(w->peer.listening());
+        w->state.testRunning = true;
+        return w;
+    };
+    flow.run = [](ConnectionWorld& w) {
+        w.connected = TestNetworkConnection(w.state, w.window.handle(), L"127.0.0.1", decimal(w.peer.port()),
+                                            w.machine.platform().sockets, connectionTestReport(w.resources, w.boxes));
+    };
+    flow.check = [](ConnectionWorld& w, const Injection* injection) {
+        const auto shown = w.boxes.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, w.text(w.connected ? L"tip.connectsuccess" : L"tip.connectfail"));
+        EXPECT_EQ(w.state.lastOutcome, w.connected ? 1 : 0);
+        EXPECT_FALSE(w.state.testRunning);
+        // Only the calls after the connection was made may fail unseen: the
+        // time-outs are set for later sends, and the half-close after a
+        // made connection does not undo it.
+        if (injection && w.connected) {
+            EXPECT_TRUE(injection->is(L"setsockopt") || injection->is(L"shutdown")) << "success despite " << injection->describe();
+        }
+    };
+    flow.machine = [](ConnectionWorld& w) -> sim::SimMachine& { return w.machine; };
+    runSweep(flow);
+}
+
+}  // namespace
+}  // namespace pos::sweep

@@ -16,11 +16,25 @@
 namespace pos::sweep {
 namespace {
 
+// The receipt printer of bt-office.xml with the serial port the system gives
+// it once paired, as the device installer lists it, so that the pairing
+// finds it through the system's own look-up.
+constexpr const char* kPairedPrinter = R"xml(<machine>
+  <bluetooth radios="1">
+    <device name="RPP02N" address="00-1B-10-5A-3C-0F" cod="0x40680" pin="8767"/>
+  </bluetooth>
+  <devices>
+    <comport instance="BTHENUM\{00001101-0000-1000-8000-00805F9B34FB}_LOCALMFG&amp;0002\7&amp;2C1F3A&amp;0&amp;001B105A3C0F_C00000000"
+             portname="COM5"/>
+  </devices>
+</machine>)xml";
+
 struct BluetoothWorld : test::BluetoothFixture {
-    BluetoothWorld() {
+    explicit BluetoothWorld(bool paired) {
         std::wstring error;
-        EXPECT_TRUE(sim::loadScenarioFile(machine, std::string(POS_SCENARIO_DIR) + "/bt-office.xml", error))
-            << wideToUtf8(error);
+        const bool loaded = paired ? sim::loadScenario(machine, kPairedPrinter, ".", error)
+                                   : sim::loadScenarioFile(machine, std::string(POS_SCENARIO_DIR) + "/bt-office.xml", error);
+        EXPECT_TRUE(loaded) << wideToUtf8(error);
     }
     using BluetoothFixture::app;
     using BluetoothFixture::machine;
@@ -42,7 +56,7 @@ TEST(FaultSweep, BluetoothSearch) {
     static std::vector<std::wstring> good;
     Flow<BluetoothWorld> flow;
     flow.name = "Bluetooth search";
-    flow.make = [] { return std::make_unique<BluetoothWorld>(); };
+    flow.make = [] { return std::make_unique<BluetoothWorld>(false); };
     flow.run = [](BluetoothWorld& w) {
         // The search popup asks for a radio, then searches.
         w.adapter = HasBluetoothAdapter(w.machine.platform().bluetooth);
@@ -73,7 +87,7 @@ TEST(FaultSweep, BluetoothPairing) {
     Flow<BluetoothWorld> flow;
     flow.name = "Bluetooth pairing";
     flow.make = [] {
-        auto w = std::make_unique<BluetoothWorld>();
+        auto w = std::make_unique<BluetoothWorld>(true);
         const auto& printer = w->machine.bluetooth.devices.at(0);
         w->job.pin = std::wstring(kDefaultBluetoothPin);
         w->job.device = printer.info;

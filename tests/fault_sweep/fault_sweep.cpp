@@ -115,19 +115,29 @@ std::uint32_t settledSpoolerState(sim::SimMachine& machine) {
 
 }  // namespace
 
-void checkCommon(sim::SimMachine& machine, bool spoolerRanBefore, const FileSnapshot& before,
-                 const FileSnapshot* recordedAfter) {
-    for (const auto& h : machine.handles.stillOpen())
+std::uint64_t nextHandleId(sim::SimMachine& machine) {
+    // A handle counted now takes the next id; it is closed again at once.
+    const std::uint64_t id = machine.handles.opened(L"probe", L"sweep");
+    machine.handles.closed(id);
+    return id + 1;
+}
+
+void checkCommon(sim::SimMachine& machine, const CommonCheck& check) {
+    for (const auto& h : machine.handles.stillOpen()) {
+        if (h.id < check.firstFlowHandle) continue;
         ADD_FAILURE() << "left open: " << wideToUtf8(h.kind) << " from " << wideToUtf8(h.opener);
+    }
 
     // Every file is as it was before the run or as the run without a
     // failure left it: nothing half-written, no temporary left over.
-    if (recordedAfter) {
+    if (check.recordedAfter) {
+        const FileSnapshot& before = *check.before;
         for (const auto& [path, bytes] : snapshotFiles(machine)) {
             const auto was = before.find(path);
-            const auto good = recordedAfter->find(path);
+            const auto good = check.recordedAfter->find(path);
             const bool asBefore = was != before.end() && was->second == bytes;
-            const bool asGood = good != recordedAfter->end() && good->second == bytes;
+            const bool asGood = good != check.recordedAfter->end() && good->second == bytes;
+            if (!asBefore && !asGood && check.mayRemain && check.mayRemain(path)) continue;
             EXPECT_TRUE(asBefore || asGood) << "file neither as before nor as a good run leaves it: " << wideToUtf8(path)
                                             << " (" << bytes.size() << " bytes)";
         }
@@ -141,7 +151,7 @@ void checkCommon(sim::SimMachine& machine, bool spoolerRanBefore, const FileSnap
             EXPECT_TRUE(hasDriver) << "queue " << wideToUtf8(p.printerName) << " has no driver " << wideToUtf8(p.driverName);
         }
     }
-    if (spoolerRanBefore) {
+    if (check.spoolerMustRun) {
         EXPECT_EQ(settledSpoolerState(machine), svc::kRunning) << "the spooler ran before the flow";
     }
 }
@@ -177,10 +187,16 @@ void printSummary(const std::string& flow, const SweepSummary& summary) {
     std::fflush(stdout);
 }
 
-void printPoints(const std::vector<sim::FaultPoint>& points) {
-    if (!std::getenv("SWEEP_LIST")) return;
+void printPoints(const std::vector<sim::FaultPoint>& points, const Injection* injection) {
+    if (!std::getenv("SWEEP_LIST") || (injection && !std::getenv("SWEEP_ONLY"))) return;
+    if (injection) std::printf("[ injected ] %s\n", injection->describe().c_str());
     for (std::size_t i = 0; i < points.size(); ++i)
         std::printf("[ call %3zu ] %s %s\n", i, wideToUtf8(points[i].operation).c_str(), wideToUtf8(points[i].subject).c_str());
+}
+
+bool onlyPoint(std::size_t index) {
+    const char* only = std::getenv("SWEEP_ONLY");
+    return !only || std::strtoul(only, nullptr, 10) == index;
 }
 
 }  // namespace pos::sweep

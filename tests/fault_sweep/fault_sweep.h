@@ -64,6 +64,11 @@ struct Flow {
     // The machine of a world.
     std::function<sim::SimMachine&(World&)> machine;
     Sampling sampling{};
+    // A file the flow may leave after this failure although a good run
+    // removes it (a clean-up whose own failure the design leaves silent).
+    std::function<bool(const std::wstring& path, const Injection&)> mayRemain;
+    // Whether the flow may leave the spooler stopped (and then says so).
+    std::function<bool(World&)> spoolerMayStayStopped;
     // Longest virtual time one run may take.
     std::uint32_t virtualLimitMs = 5 * 60 * 1000;
 };
@@ -79,8 +84,16 @@ using FileSnapshot = std::map<std::wstring, std::vector<std::uint8_t>>;
 
 // The common checks, on the machine right after the flow returned.
 [[nodiscard]] bool spoolerRunning(sim::SimMachine& machine);
-void checkCommon(sim::SimMachine& machine, bool spoolerRanBefore, const FileSnapshot& before,
-                 const FileSnapshot* recordedAfter);
+// Handles open before the flow (a window's own watch, say) are the world's.
+struct CommonCheck {
+    std::uint64_t firstFlowHandle = 0;
+    bool spoolerMustRun = false;
+    const FileSnapshot* before = nullptr;
+    const FileSnapshot* recordedAfter = nullptr;  // null on the recording run
+    std::function<bool(const std::wstring& path)> mayRemain;
+};
+void checkCommon(sim::SimMachine& machine, const CommonCheck& check);
+[[nodiscard]] std::uint64_t nextHandleId(sim::SimMachine& machine);
 
 // Ends the program when a run takes longer than limitSeconds of real time:
 // a hung flow can't be stopped, and a sweep that waits forever tells nothing.
@@ -97,8 +110,11 @@ private:
 };
 
 void printSummary(const std::string& flow, const SweepSummary& summary);
-// With SWEEP_LIST set in the environment: the recorded calls, one a line.
-void printPoints(const std::vector<sim::FaultPoint>& points);
+// With SWEEP_LIST set in the environment: the recorded calls, one a line
+// (of an injected run too, when SWEEP_ONLY names its index).
+void printPoints(const std::vector<sim::FaultPoint>& points, const Injection* injection);
+// With SWEEP_ONLY=<index> in the environment, only that injection runs.
+[[nodiscard]] bool onlyPoint(std::size_t index);
 
 // The rule that fails exactly the recorded call at `index`: the calls of the
 // same operation (and subject, when it has one) before it are let through.
@@ -116,17 +132,25 @@ SweepSummary runSweep(const Flow<World>& flow) {
         const bool spoolerBefore = spoolerRunning(m);
         const FileSnapshot before = snapshotFiles(m);
         const std::uint32_t startTick = m.clock.tick;
-        if (injection)
-            m.faults.add(ruleFor(points, *injection));
-        else
-            m.faults.startRecording();
+        const std::uint64_t firstHandle = nextHandleId(m);
+        if (injection) m.faults.add(ruleFor(points, *injection));
+        m.faults.startRecording();
         flow.run(*world);
         if (!injection) {
             points = m.faults.stopRecording();
             recordedAfter = snapshotFiles(m);
+        } else {
+            printPoints(m.faults.stopRecording(), injection);
         }
         EXPECT_LE(m.clock.tick - startTick, flow.virtualLimitMs) << "virtual time of one run";
-        checkCommon(m, spoolerBefore, before, injection ? &recordedAfter : nullptr);
+        CommonCheck common;
+        common.firstFlowHandle = firstHandle;
+        common.spoolerMustRun = spoolerBefore && !(flow.spoolerMayStayStopped && flow.spoolerMayStayStopped(*world));
+        common.before = &before;
+        common.recordedAfter = injection ? &recordedAfter : nullptr;
+        if (injection && flow.mayRemain)
+            common.mayRemain = [&](const std::wstring& path) { return flow.mayRemain(path, *injection); };
+        checkCommon(m, common);
         flow.check(*world, injection);
     };
     {
@@ -134,8 +158,9 @@ SweepSummary runSweep(const Flow<World>& flow) {
         oneRun(nullptr);
     }
     summary.recordedCalls = points.size();
-    printPoints(points);
+    printPoints(points, nullptr);
     for (const std::size_t index : sampledPoints(points, flow.sampling)) {
+        if (!onlyPoint(index)) continue;
         const Injection injection{index, points[index].operation, points[index].subject,
                                   plausibleError(points[index].operation, points[index].subject)};
         SCOPED_TRACE(flow.name + ": " + injection.describe());

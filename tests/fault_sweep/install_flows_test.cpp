@@ -55,48 +55,134 @@ void checkInstallClaims(InstallWorld& w) {
     if (w.logged(w.text(L"tip.installdriversuccess"))) {
         EXPECT_TRUE(hasDriver(w.machine, L"RX-POS58")) << "driver success logged, driver missing\n" << w.logDump();
     }
+    if (w.logged(w.text(L"tip.startprintserviceok"))) {
+        EXPECT_TRUE(spoolerRunning(w.machine)) << "restart logged, spooler not running\n" << w.logDump();
+    }
     if (w.result.driverRegistered) {
         EXPECT_TRUE(hasDriver(w.machine, L"RX-POS58"));
     }
 }
 
-// The install job's calls whose failure it is designed not to report, each
-// with the reason.
-const char* jobTolerates(const Injection& i) {
-    // The port monitor step ignores every result: the system-directory copy
-    // (with the shipped models it names no file), and the monitor calls.
-    if (i.is(L"DeleteMonitorW") || i.is(L"AddMonitorW")) return "monitor step ignores its results";
-    // Switching WOW64 redirection off fails harmlessly where there is none;
-    // the copy it guards reports its own failure.
-    if (i.is(L"Wow64DisableWow64FsRedirection")) return "redirection switch";
-    // The system directory: the monitor's copy ignores its result, and the
-    // properties dialog after the install is the print UI's to report.
-    if (i.is(L"GetSystemDirectoryW")) return "monitor copy and properties dialog";
-    // The properties dialog (and the spooler's test page) are started and
-    // not waited for; the print UI reports its own errors.
-    if (i.is(L"ShellExecuteExW") && i.subject.find(L"rundll32") != std::wstring::npos && !i.subject.empty())
-        return "print UI command";
-    // printerExists counts a failed enumeration as "no such printer": the
-    // name stays as it is, and a clash then fails AddPrinterW, which reports it.
-    if (i.is(L"EnumPrintersW")) return "name test";
-    // Making the new printer the default is not checked.
-    if (i.is(L"SetDefaultPrinterW")) return "set default";
-    // Reading facts (version, WOW64) falls back to defaults.
-    if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process")) return "system facts fall back";
-    // The system's texts themselves: a failure leaves the reason empty.
-    if (i.is(L"FormatMessageW")) return "error text lookup";
-    return nullptr;
+// What the log owes the user for one failed call.
+struct Expectation {
+    enum Kind {
+        Reason,  // a red line with the system's reason for the injected error
+        Line,    // one of `lines` (the step's own message, which names no reason)
+        Silent,  // nothing: the design carries on (`why`), the claims checks still hold
+    } kind = Reason;
+    std::vector<const wchar_t*> lines;
+    const char* why = "";
+};
+
+Expectation silent(const char* why) { return {Expectation::Silent, {}, why}; }
+Expectation line(std::vector<const wchar_t*> ids) { return {Expectation::Line, std::move(ids), ""}; }
+
+bool under(const std::wstring& path, const std::wstring& folder) {
+    return path.size() > folder.size() && equalsNoCase(std::wstring_view(path).substr(0, folder.size()), folder) &&
+           path[folder.size()] == L'\\';
 }
 
-void checkReported(InstallWorld& w, const Injection* injection, const char* (*tolerates)(const Injection&)) {
+bool isServiceCall(const Injection& i) {
+    for (const wchar_t* op : {L"OpenSCManagerW", L"OpenServiceW", L"QueryServiceStatusEx", L"ControlService",
+                              L"StartServiceW", L"EnumDependentServicesW", L"NotifyServiceStatusChangeW"})
+        if (i.is(op)) return true;
+    return false;
+}
+
+// The calls of the install job, the removal and the plug-and-play path, and
+// what each step's design owes the user when one of them fails.
+Expectation installExpectation(InstallWorld& w, const Injection& i) {
+    // The port monitor step ignores every result: the system-directory copy
+    // (with the shipped models it names no file), and the monitor calls.
+    if (i.is(L"DeleteMonitorW") || i.is(L"AddMonitorW")) return silent("monitor step ignores its results");
+    // Switching WOW64 redirection off fails harmlessly where there is none;
+    // the copy it guards reports its own failure.
+    if (i.is(L"Wow64DisableWow64FsRedirection")) return silent("redirection switch");
+    // The system directory is read by the monitor copy (result ignored) and
+    // for the outside programs, which the next steps judge by their effect.
+    if (i.is(L"GetSystemDirectoryW")) return silent("monitor copy and outside programs");
+    // Outside programs (certificate store, print UI, device console) that
+    // can't be started or waited for: the driver test that follows decides;
+    // the properties dialog after an install is the print UI's to report.
+    if (i.is(L"ShellExecuteExW") || i.is(L"WaitForSingleObject")) return silent("outside program");
+    // printerExists counts a failed enumeration as "no such printer": the
+    // name stays as it is, and a clash then fails AddPrinterW, which reports it.
+    if (i.is(L"EnumPrintersW")) return silent("name test");
+    // Making the new printer the default is not checked.
+    if (i.is(L"SetDefaultPrinterW")) return silent("set default");
+    // Facts (version, WOW64) fall back to defaults; the system's texts
+    // themselves leave the reason empty.
+    if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process") || i.is(L"FormatMessageW")) return silent("facts");
+    // The spooler's restart reports by its own lines, which name no reason;
+    // a spooler left stopped is checked separately.
+    if (isServiceCall(i)) {
+        return line({L"tip.stopprintservicefail", L"tip.startprintservicefail", L"tip.startprintserviceok"});
+    }
+    // The plug-and-play path: the program-files folder falls back to C:\,
+    // and the folder probes count a failed query as "nothing there".
+    if (i.is(L"SHGetSpecialFolderPathW")) return silent("package folder falls back to C:\\");
+    if (i.is(L"GetFileAttributesW")) return silent("folder probe");
+    if (i.is(L"CreateDirectoryW")) return line({L"tip.createpathfail"});
+    // The driver test after the print UI reads the installed drivers: a
+    // failed read is a driver that is not there.
+    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});
+    if (i.is(L"SetupDiCreateDeviceInfoList") || i.is(L"UpdateDriverForPlugAndPlayDevicesW"))
+        return silent("plug-and-play installer: the driver test decides");
+    const std::wstring package = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver";
+    if (under(i.subject, package) || equalsNoCase(i.subject, package)) {
+        // The Unidrv common files are optional (their failures are ignored).
+        const auto set = w.context.modelDriverSets.find(6);
+        if (set != w.context.modelDriverSets.end())
+            for (const auto& common : set->second.commonFiles) {
+                const std::wstring name = common.substr(common.rfind(L'\\') + 1);
+                if (i.subject.size() >= name.size() &&
+                    equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name + L".partial"))
+                    return silent("optional common file");
+                if (equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name))
+                    return silent("optional common file");
+            }
+        // The clean-up walk does not report its failures.
+        if (i.is(L"FindFirstFileW") || i.is(L"DeleteFileW") || i.is(L"RemoveDirectoryW"))
+            return silent("package folder clean-up");
+    }
+    return {};
+}
+
+void checkReported(InstallWorld& w, const Injection* injection) {
     if (!injection) {
-        for (const auto& line : w.log) {
-            EXPECT_FALSE(line.red) << wideToUtf8(line.text);
-        }
+        for (const auto& l : w.log) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
         return;
     }
-    if (tolerates(*injection)) return;
-    EXPECT_TRUE(w.reasonInRed(*injection)) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
+    const Expectation e = installExpectation(w, *injection);
+    if (e.kind == Expectation::Reason) {
+        EXPECT_TRUE(w.reasonInRed(*injection)) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
+    } else if (e.kind == Expectation::Line) {
+        bool found = false;
+        for (const wchar_t* id : e.lines) found = found || w.logged(w.text(id));
+        EXPECT_TRUE(found) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
+    }
+}
+
+// The spooler may stay stopped only when its start failed, and the log says
+// so; "started" is never logged for a spooler that is not running.
+bool spoolerStoppedAndSaid(InstallWorld& w) { return w.logged(w.text(L"tip.startprintservicefail")); }
+
+// The clean-up of the package folder leaves, at most, what its failed call was about.
+bool leftByCleanup(const std::wstring& path, const Injection& i) {
+    const std::wstring package = L"c:\\program files (x86)\\corvalen\\tspldriver";
+    if (!under(path, package)) return false;
+    if (i.is(L"DeleteFileW")) return equalsNoCase(path, i.subject);
+    if (i.is(L"FindFirstFileW")) return under(path, i.subject.substr(0, i.subject.size() - 2));
+    return false;
+}
+
+void checkPackageFolder(InstallWorld& w, const Injection* injection) {
+    EXPECT_FALSE(sim::simFolderExists(w.machine, L"C:\\Corvalen\\TSPLDriver")) << "fallback package folder left";
+    if (!sim::simFolderExists(w.machine, kPackageFolder)) return;
+    const bool cleanupFailed = injection && (injection->is(L"FindFirstFileW") || injection->is(L"DeleteFileW") ||
+                                             injection->is(L"RemoveDirectoryW")) &&
+                               (under(injection->subject, kPackageFolder) || equalsNoCase(injection->subject, kPackageFolder));
+    EXPECT_TRUE(cleanupFailed) << "package folder left behind";
 }
 
 Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& scenario, bool removeOld) {
@@ -122,10 +208,12 @@ Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& sc
         EXPECT_TRUE(w.finished);
         EXPECT_EQ(w.messages.back(), msg::kPrinterButtons);
         checkInstallClaims(w);
-        EXPECT_FALSE(sim::simFolderExists(w.machine, kPackageFolder)) << "package folder left behind";
-        checkReported(w, injection, jobTolerates);
+        checkPackageFolder(w, injection);
+        checkReported(w, injection);
     };
     flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.mayRemain = leftByCleanup;
+    flow.spoolerMayStayStopped = spoolerStoppedAndSaid;
     return flow;
 }
 
@@ -147,10 +235,11 @@ TEST(FaultSweep, PlugAndPlayPath) {
     };
     flow.check = [](InstallWorld& w, const Injection* injection) {
         checkInstallClaims(w);
-        EXPECT_FALSE(sim::simFolderExists(w.machine, kPackageFolder)) << "package folder left behind";
-        checkReported(w, injection, jobTolerates);
+        checkPackageFolder(w, injection);
+        checkReported(w, injection);
     };
     flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.mayRemain = leftByCleanup;
     runSweep(flow);
 }
 
@@ -174,9 +263,10 @@ TEST(FaultSweep, RemovalAlone) {
                 }
             }
         }
-        checkReported(w, injection, jobTolerates);
+        checkReported(w, injection);
     };
     flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.spoolerMayStayStopped = spoolerStoppedAndSaid;
     runSweep(flow);
 }
 

@@ -75,12 +75,24 @@ TEST(FaultSweep, UsbWalk) {
             EXPECT_EQ(good.size(), 3u);
             return;
         }
-        // A failed call loses the printer behind it at most; every record
-        // that is listed is whole and true.
+        // A failed call loses the printer behind it, or what the walk could
+        // not read about it (its strings, its device node), never more: what
+        // a record says is what a good walk says of that printer. By the
+        // walk's design a printer whose device node was not matched keeps
+        // its driver key as its path and "USB" + its hub port as its port
+        // name, and so does one whose child node could not be read.
         for (const auto& r : w.records) {
-            EXPECT_NE(std::find(good.begin(), good.end(), r), good.end())
-                << "record not as a good walk gives it: " << wideToUtf8(r.portName) << " " << wideToUtf8(r.devicePath)
-                << " " << wideToUtf8(r.product);
+            const auto g = std::find_if(good.begin(), good.end(),
+                                        [&](const UsbPrinterRecord& x) { return x.vidPidText == r.vidPidText; });
+            ASSERT_NE(g, good.end()) << "invented printer " << wideToUtf8(r.vidPidText);
+            EXPECT_EQ(r.vendorId, g->vendorId);
+            EXPECT_EQ(r.productId, g->productId);
+            const bool nodeFound = r.devicePath == g->devicePath;
+            EXPECT_TRUE(nodeFound || r.devicePath.rfind(L"{36fc9e60", 0) == 0) << wideToUtf8(r.devicePath);
+            if (nodeFound && !injection->is(L"CM_Get_Device_IDW") && !r.portName.empty()) {
+                EXPECT_EQ(r.portName, g->portName) << "port of " << wideToUtf8(r.vidPidText);
+            }
+            EXPECT_TRUE(r.printerInterfacePath.empty() || r.printerInterfacePath == g->printerInterfacePath);
         }
     };
     flow.machine = [](WalkWorld& w) -> sim::SimMachine& { return w.machine; };

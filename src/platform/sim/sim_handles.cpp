@@ -5,7 +5,7 @@ namespace pos::sim {
 std::uint64_t SimHandles::opened(std::wstring kind, std::wstring opener) {
     std::lock_guard lock(mutex_);
     const std::uint64_t id = next_++;
-    open_.emplace(id, SimOpenHandle{std::move(kind), std::move(opener)});
+    open_.emplace(id, SimOpenHandle{id, std::move(kind), std::move(opener)});
     return id;
 }
 

@@ -13,6 +13,7 @@
 namespace pos::sim {
 
 struct SimOpenHandle {
+    std::uint64_t id = 0;  // in opening order
     std::wstring kind;    // "registry key", "printer", "service", "device information set"...
     std::wstring opener;  // the call and its subject, such as "OpenPrinterW RX-POS58"
 };

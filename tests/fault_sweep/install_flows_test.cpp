@@ -114,9 +114,13 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // themselves leave the reason empty.
     if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process") || i.is(L"FormatMessageW")) return silent("facts");
     // The spooler's restart reports by its own lines, which name no reason;
-    // a spooler left stopped is checked separately.
+    // a spooler left stopped is checked separately, and a restart logged as
+    // good must have left it running (checkInstallClaims).
     if (isServiceCall(i)) {
-        return line({L"tip.stopprintservicefail", L"tip.startprintservicefail", L"tip.startprintserviceok"});
+        // Stopping the spooler's dependents first is not reported; the
+        // spooler's own stop, which fails while one still runs, decides.
+        if (!i.subject.empty() && !equalsNoCase(i.subject, L"Spooler")) return silent("dependent service");
+        return line({L"tip.stopprintservicefail", L"tip.startprintservicefail"});
     }
     // The plug-and-play path: the program-files folder falls back to C:\,
     // and the folder probes count a failed query as "nothing there".

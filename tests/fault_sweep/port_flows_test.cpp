@@ -9,6 +9,7 @@
 #include "devices/usb_walk.h"
 #include "fault_sweep.h"
 #include "output/connection_test.h"
+#include "platform/service_control.h"
 #include "platform/sim/scenario_file.h"
 #include "ports/network_ports.h"
 #include "ports/port_inventory.h"
@@ -48,6 +49,31 @@ TEST(FaultSweep, FillPortCombo) {
         // printers, or all ports, shows what the system gave. Nothing else is
         // owed to the user here (the page is rebuilt on the next arrival).
         EXPECT_TRUE(w.boxTexts().empty());
+    };
+    flow.machine = wizardMachine;
+    runSweep(flow);
+}
+
+TEST(FaultSweep, FillPortComboStartingTheSpooler) {
+    static std::size_t goodCount = 0;
+    Flow<WizardWorld> flow;
+    flow.name = "fillPortCombo, spooler stopped";
+    flow.make = [] {
+        auto w = std::make_unique<WizardWorld>("usb-shop-counter.xml");
+        // The spooler went down while the wizard was open.
+        std::lock_guard lock(w->machine.mutex);
+        for (auto& s : w->machine.services.services)
+            if (equalsNoCase(s.name, L"Spooler")) s.state = svc::kStopped;
+        return w;
+    };
+    flow.run = [](WizardWorld& w) { w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L""); };
+    flow.check = [](WizardWorld& w, const Injection* injection) {
+        if (!injection) {
+            goodCount = w.context.ports.size();
+            EXPECT_TRUE(spoolerRunning(w.machine));
+            EXPECT_GT(goodCount, 0u);
+        }
+        EXPECT_EQ(w.comboRows().size(), w.context.ports.size());
     };
     flow.machine = wizardMachine;
     runSweep(flow);

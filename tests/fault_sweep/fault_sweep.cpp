@@ -60,25 +60,29 @@ Win32Error plausibleError(const std::wstring& op, const std::wstring& subject) {
 }
 
 std::vector<std::size_t> sampledPoints(const std::vector<sim::FaultPoint>& points, const Sampling& sampling) {
-    std::vector<std::size_t> all(points.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    if (points.size() <= sampling.limit) return all;
+    // A call that the scenario itself fails already is not failed again.
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].failedWith == 0) all.push_back(i);
+    }
+    if (all.size() <= sampling.limit) return all;
     std::set<std::size_t> chosen;
     std::set<std::wstring> seen;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (const std::size_t i : all) {
         if (seen.insert(points[i].operation).second) chosen.insert(i);
     }
     const std::size_t room = sampling.limit > chosen.size() ? sampling.limit - chosen.size() : 1;
-    const std::size_t step = std::max<std::size_t>(1, (points.size() + room - 1) / room);
+    const std::size_t step = std::max<std::size_t>(1, (all.size() + room - 1) / room);
     std::mt19937 random(sampling.seed);
-    for (std::size_t i = random() % step; i < points.size(); i += step) chosen.insert(i);
+    for (std::size_t k = random() % step; k < all.size(); k += step) chosen.insert(all[k]);
     return {chosen.begin(), chosen.end()};
 }
 
 sim::FaultRule ruleFor(const std::vector<sim::FaultPoint>& points, const Injection& injection) {
     int skip = 0;
     for (std::size_t i = 0; i < injection.index && i < points.size(); ++i) {
-        if (points[i].operation == injection.operation &&
+        // Calls that a rule of the scenario failed never reach this rule.
+        if (points[i].operation == injection.operation && points[i].failedWith == 0 &&
             (injection.subject.empty() || equalsNoCase(points[i].subject, injection.subject)))
             ++skip;
     }

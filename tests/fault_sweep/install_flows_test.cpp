@@ -17,6 +17,7 @@ constexpr wchar_t kPackageFolder[] = L"C:\\Program Files (x86)\\Corvalen\\TSPLDr
 
 struct InstallWorld : AppWorld {
     using AppWorld::AppWorld;
+    bool refusedDriver = false;  // the scenario's spooler refuses the staged driver
     InstallResult result;
     bool finished = false;
 };
@@ -154,7 +155,10 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
 
 void checkReported(InstallWorld& w, const Injection* injection) {
     if (!injection) {
-        for (const auto& l : w.log) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
+        // A good run is all black, but for what the scenario itself refuses.
+        if (!w.refusedDriver) {
+            for (const auto& l : w.log) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
+        }
         return;
     }
     const Expectation e = installExpectation(w, *injection);
@@ -189,11 +193,13 @@ void checkPackageFolder(InstallWorld& w, const Injection* injection) {
     EXPECT_TRUE(cleanupFailed) << "package folder left behind";
 }
 
-Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& scenario, bool removeOld) {
+Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& scenario, bool removeOld,
+                                  bool refusedDriver = false) {
     Flow<InstallWorld> flow;
     flow.name = name;
-    flow.make = [scenario, removeOld] {
-        auto w = installWorld(scenario, false);
+    flow.make = [scenario, removeOld, refusedDriver] {
+        auto w = installWorld(scenario, refusedDriver);
+        w->refusedDriver = refusedDriver;
         if (removeOld) {
             w->context.settings.deleteOldDriver = 1;
             takeInventory(*w);
@@ -223,6 +229,12 @@ Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& sc
 
 TEST(FaultSweep, InstallJobOnAFreshMachine) {
     runSweep(installJobFlow("install job, fresh machine", "install-fresh-x64.xml", false));
+}
+
+TEST(FaultSweep, InstallJobThroughPlugAndPlay) {
+    // The spooler refuses the staged driver and the print UI installs
+    // nothing: the job takes the device installer and the console tool.
+    runSweep(installJobFlow("install job, driver refused", "install-driver-refused.xml", false, true));
 }
 
 TEST(FaultSweep, InstallJobRemovingOldDrivers) {

@@ -27,6 +27,7 @@ struct FaultRule {
 struct FaultPoint {
     std::wstring operation;
     std::wstring subject;
+    Win32Error failedWith = 0;  // the error a rule made it fail with; 0 when it passed
 };
 
 class SimFaults {

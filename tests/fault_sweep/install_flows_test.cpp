@@ -231,6 +231,11 @@ TEST(FaultSweep, InstallJobOnAFreshMachine) {
     runSweep(installJobFlow("install job, fresh machine", "install-fresh-x64.xml", false));
 }
 
+TEST(FaultSweep, InstallJobOnA32BitSystem) {
+    // Windows 7 x86: no WOW64, the x86 files, an older spooler.
+    runSweep(installJobFlow("install job, Windows 7 x86", "win7-x86-ja.xml", false));
+}
+
 TEST(FaultSweep, InstallJobThroughPlugAndPlay) {
     // The spooler refuses the staged driver and the print UI installs
     // nothing: the job takes the device installer and the console tool.

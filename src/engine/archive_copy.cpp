@@ -8,15 +8,22 @@ namespace {
 constexpr Win32Error kCrcError = 23;          // ERROR_CRC
 constexpr Win32Error kFileTooLarge = 223;     // ERROR_FILE_TOO_LARGE
 
-// Looks the entry up and unpacks it into `bytes`.
-Win32Error unpackEntry(const tk::ResourceManager& resources, std::wstring_view path, std::vector<std::uint8_t>& bytes) {
+// The archive's entry for a path with backslashes; null when absent.
+const tk::ZipEntry* findEntry(const tk::ResourceManager& resources, std::wstring_view path) {
     const tk::ZipArchive* archive = resources.archive();
-    if (!archive) return err::kFileNotFound;
+    if (!archive) return nullptr;
     std::wstring entryPath(path);
     for (auto& c : entryPath)
         if (c == L'\\') c = L'/';
     const tk::ZipEntry* entry = archive->find(std::wstring_view(entryPath));
-    if (!entry || entry->isDirectory()) return err::kFileNotFound;
+    return entry && !entry->isDirectory() ? entry : nullptr;
+}
+
+// Looks the entry up and unpacks it into `bytes`.
+Win32Error unpackEntry(const tk::ResourceManager& resources, std::wstring_view path, std::vector<std::uint8_t>& bytes) {
+    const tk::ZipEntry* entry = findEntry(resources, path);
+    if (!entry) return err::kFileNotFound;
+    const tk::ZipArchive* archive = resources.archive();
     if (entry->uncompressedSize > kMaxArchiveFileSize) return kFileTooLarge;
     if (entry->uncompressedSize == 0) return err::kInvalidData;
     switch (archive->extract(*entry, bytes)) {
@@ -39,6 +46,10 @@ Win32Error writeInPlace(FileSystem& files, const std::wstring& target, const std
 }
 
 }  // namespace
+
+bool archiveHasFile(const tk::ResourceManager& resources, std::wstring_view path) {
+    return findEntry(resources, path) != nullptr;
+}
 
 Win32Error copyArchiveFile(const tk::ResourceManager& resources, FileSystem& files, std::wstring_view path,
                            std::wstring_view targetFolder, std::vector<std::wstring>& names,

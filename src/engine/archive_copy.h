@@ -32,6 +32,9 @@ inline constexpr std::size_t kMaxArchiveFileSize = 4u * 1024u * 1024u;
                                          std::wstring_view path, std::wstring_view targetFolder,
                                          std::vector<std::wstring>& names, std::vector<std::uint8_t>& scratch);
 
+// Whether the archive holds a file at `path` (backslashes).
+[[nodiscard]] bool archiveHasFile(const tk::ResourceManager& resources, std::wstring_view path);
+
 // Copies the archive file `path` into the system directory (its real one:
 // WOW64 redirection is off for the copy and restored on every way out).
 [[nodiscard]] Win32Error copyArchiveFileToSystemDir(const tk::ResourceManager& resources, FileSystem& files,

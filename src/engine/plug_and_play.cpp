@@ -94,10 +94,16 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
         }
     }
     // The certificate and the INF that the commands below name are not in
-    // the tool list; take them from the package root when it has them.
+    // the tool list; take them from the package root when it has them. One
+    // that the package has but that can't be written is a failure to show:
+    // the commands below would fail without saying why.
     const std::wstring root = set.pathTemplate.substr(0, set.pathTemplate.find(L"%s"));
-    for (const auto* name : {&set.certificateFile, &set.infName})
-        (void)copyArchiveFile(resources, files, root + *name, folder, names, scratch);
+    for (const auto* name : {&set.certificateFile, &set.infName}) {
+        const std::wstring path = root + *name;
+        const Win32Error e = copyArchiveFile(resources, files, path, folder, names, scratch);
+        if (e != err::kSuccess && archiveHasFile(resources, path))
+            log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + *name + L" )", true, false);
+    }
     scratch = {};
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 

@@ -83,12 +83,21 @@ void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDel
 
     if (!removal.empty()) {
         log.append(log.text(L"tip.tryrestartprintservice"), false, false);
-        if (stopSpooler(os) == 1) {
+        bool stopSentUnseen = false;
+        if (stopSpooler(os, &stopSentUnseen) == 1) {
             os.clock.sleep(kPauseBeforeStart);
             const bool started = startSpooler(os) == 1;
             log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
         } else {
             log.append(log.text(L"tip.stopprintservicefail"), false, false);
+            // A stop that went out but could not be followed to its end still
+            // takes the spooler down: start it again rather than leave the
+            // system without one.
+            if (stopSentUnseen) {
+                os.clock.sleep(kPauseBeforeStart);
+                const bool started = startSpooler(os) == 1;
+                log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
+            }
         }
     }
 

@@ -48,7 +48,8 @@ bool stopDependentServices(Platform& platform, ServiceHandle& service, ServiceMa
     return true;
 }
 
-int stopSpooler(Platform& platform) noexcept {
+int stopSpooler(Platform& platform, bool* stopSentUnseen) noexcept {
+    if (stopSentUnseen) *stopSentUnseen = false;
     Clock& clock = platform.clock;
     const std::uint32_t start = clock.tickCount();
     std::unique_ptr<ServiceManager> manager;
@@ -77,6 +78,7 @@ int stopSpooler(Platform& platform) noexcept {
         status = service->queryStatus();
         if (!status.ok()) {
             traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
+            if (stopSentUnseen) *stopSentUnseen = true;
             return 0;
         }
         if (status.value.currentState == svc::kStopped) break;

@@ -14,8 +14,10 @@ namespace pos {
 // 1: the spooler was running and this call stopped it. 0: not stopped by
 // this call (already stopped, a pending stop ended or timed out, the stop
 // was refused, a status query failed, 30 s passed). -1: the service manager
-// or the service could not be opened.
-[[nodiscard]] int stopSpooler(Platform& platform) noexcept;
+// or the service could not be opened. When given, stopSentUnseen is set when
+// the stop was accepted but a status query failed before it was seen to end:
+// the spooler may be stopping all the same.
+[[nodiscard]] int stopSpooler(Platform& platform, bool* stopSentUnseen = nullptr) noexcept;
 // 1: started and running when the wait ended. 0: started but not running
 // yet. -1: not started (open or query failed, the service was neither
 // stopped nor stopping, a pending stop made no progress, the start failed).

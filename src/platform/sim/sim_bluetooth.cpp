@@ -13,7 +13,8 @@ namespace {
 // A search over a snapshot of the devices in range when it started.
 class SimDeviceFind final : public BluetoothDeviceFind {
 public:
-    explicit SimDeviceFind(std::vector<BluetoothDeviceInfo> devices) : devices_(std::move(devices)) {}
+    SimDeviceFind(SimMachine& m, std::vector<BluetoothDeviceInfo> devices)
+        : count_(m.handles, L"Bluetooth device search", L"BluetoothFindFirstDevice"), devices_(std::move(devices)) {}
 
     bool next(BluetoothDeviceInfo& device) override {
         if (position_ >= devices_.size()) return false;
@@ -22,6 +23,7 @@ public:
     }
 
 private:
+    SimHandleCount count_;
     std::vector<BluetoothDeviceInfo> devices_;
     std::size_t position_ = 1;  // the first one went out with the search's start
 };
@@ -68,7 +70,7 @@ Win32Error SimBluetooth::findFirstDevice(const BluetoothSearchParams& params, Bl
     }
     if (seen.empty()) return err::kNoMoreItems;
     first = seen.front();
-    find = std::make_unique<SimDeviceFind>(std::move(seen));
+    find = std::make_unique<SimDeviceFind>(m_, std::move(seen));
     return err::kSuccess;
 }
 

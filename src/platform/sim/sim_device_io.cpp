@@ -20,7 +20,7 @@ namespace {
 class SimDeviceFile final : public DeviceFile {
 public:
     SimDeviceFile(SimMachine& m, std::wstring path, bool readable)
-        : m_(m), path_(std::move(path)), readable_(readable) {}
+        : m_(m), count_(m.handles, L"device file", L"CreateFileW " + path), path_(std::move(path)), readable_(readable) {}
 
     Win32Error applySerialConfig(const SerialConfig& config) noexcept override {
         std::lock_guard lock(m_.mutex);
@@ -94,6 +94,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::wstring path_;
     bool readable_;
 };

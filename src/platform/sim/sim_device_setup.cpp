@@ -30,7 +30,8 @@ std::uint64_t utf16Bytes(std::wstring_view text) {
 // the set is made, as SetupDiGetClassDevsW does.
 class SimDeviceInfoSet final : public DeviceInfoSet {
 public:
-    SimDeviceInfoSet(SimMachine& m, DeviceInterfaceClass cls) : m_(m) {
+    SimDeviceInfoSet(SimMachine& m, DeviceInterfaceClass cls)
+        : m_(m), count_(m.handles, L"device information set", std::wstring(L"SetupDiGetClassDevsW ") + interfaceClassName(cls)) {
         for (std::size_t n = 0; n < m.devices.nodes.size(); ++n) {
             const auto& node = m.devices.nodes[n];
             bool any = false;
@@ -122,6 +123,7 @@ private:
         std::size_t interfaceIndex;  // position in the node's interfaces
     };
     SimMachine& m_;
+    SimHandleCount count_;
     std::vector<std::size_t> devices_;  // node indexes
     std::vector<std::size_t> firstInterface_;  // per device: its first entry in interfaces_
     std::vector<InterfaceRef> interfaces_;
@@ -130,7 +132,8 @@ private:
 // A device's hardware key: the values the scenario gave it, read-only.
 class SimDeviceKey final : public RegistryKey {
 public:
-    explicit SimDeviceKey(std::map<std::wstring, std::wstring> values) : values_(std::move(values)) {}
+    SimDeviceKey(SimMachine& m, const std::wstring& instanceId, std::map<std::wstring, std::wstring> values)
+        : count_(m.handles, L"registry key", L"SetupDiOpenDevRegKey " + instanceId), values_(std::move(values)) {}
 
     Result<std::wstring> readString(std::wstring_view name, std::uint32_t bufferBytes) override {
         const auto it = values_.find(toLowerAscii(name));
@@ -144,6 +147,7 @@ public:
     }
 
 private:
+    SimHandleCount count_;
     std::map<std::wstring, std::wstring> values_;
 };
 
@@ -155,14 +159,15 @@ Win32Error SimDeviceInfoSet::openDeviceKey(const DeviceInfo& device, std::unique
     if (!node) return err::kInvalidParameter;
     if (auto e = m_.faults.take(L"SetupDiOpenDevRegKey", node->instanceId)) return *e;
     if (!node->hasDeviceKey) return err::kFileNotFound;
-    key = std::make_unique<SimDeviceKey>(node->deviceKeyValues);
+    key = std::make_unique<SimDeviceKey>(m_, node->instanceId, node->deviceKeyValues);
     return err::kSuccess;
 }
 
 // A host controller (hub < 0: only the root hub name answers) or a hub.
 class SimUsbHubDevice final : public UsbHubDevice {
 public:
-    SimUsbHubDevice(SimMachine& m, int controller, int hub) : m_(m), controller_(controller), hub_(hub) {}
+    SimUsbHubDevice(SimMachine& m, int controller, int hub, std::wstring path)
+        : m_(m), count_(m.handles, L"USB hub file", L"CreateFileW " + path), controller_(controller), hub_(hub) {}
 
     Result<std::wstring> rootHubName() override {
         std::lock_guard lock(m_.mutex);
@@ -291,6 +296,7 @@ private:
     }
 
     SimMachine& m_;
+    SimHandleCount count_;
     int controller_;
     int hub_;
 };
@@ -352,7 +358,7 @@ Win32Error SimDeviceSetup::openUsbController(std::wstring_view devicePath, std::
     if (auto e = m_.faults.take(L"CreateFileW", devicePath)) return *e;
     for (std::size_t c = 0; c < m_.devices.controllers.size(); ++c) {
         if (!equalsNoCase(m_.devices.controllers[c].path, devicePath)) continue;
-        hub = std::make_unique<SimUsbHubDevice>(m_, static_cast<int>(c), -1);
+        hub = std::make_unique<SimUsbHubDevice>(m_, static_cast<int>(c), -1, std::wstring(devicePath));
         return err::kSuccess;
     }
     return err::kFileNotFound;
@@ -365,7 +371,7 @@ Win32Error SimDeviceSetup::openUsbHub(std::wstring_view hubName, std::unique_ptr
     if (auto e = m_.faults.take(L"CreateFileW", L"\\\\.\\" + std::wstring(hubName))) return *e;
     const auto it = m_.devices.hubsByName.find(toLowerAscii(hubName));
     if (it == m_.devices.hubsByName.end()) return err::kFileNotFound;
-    hub = std::make_unique<SimUsbHubDevice>(m_, -1, it->second);
+    hub = std::make_unique<SimUsbHubDevice>(m_, -1, it->second, L"\\\\.\\" + std::wstring(hubName));
     return err::kSuccess;
 }
 

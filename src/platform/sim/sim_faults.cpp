@@ -1,5 +1,7 @@
 #include "platform/sim/sim_faults.h"
 
+#include <utility>
+
 #include "base/text.h"
 
 namespace pos::sim {
@@ -16,19 +18,35 @@ void SimFaults::clear() {
 
 std::optional<Win32Error> SimFaults::take(std::wstring_view operation, std::wstring_view subject) {
     std::lock_guard lock(mutex_);
+    std::optional<Win32Error> result;
     for (auto& rule : rules_) {
         if (rule.remaining == 0 || !equalsNoCase(rule.operation, operation)) continue;
         if (!rule.subject.empty() && !equalsNoCase(rule.subject, subject)) continue;
         if (rule.skip > 0) { --rule.skip; continue; }
         if (rule.remaining > 0) --rule.remaining;
-        return rule.error;
+        result = rule.error;
+        break;
     }
-    return std::nullopt;
+    if (recording_)
+        recorded_.push_back(FaultPoint{std::wstring(operation), std::wstring(subject), result.value_or(0)});
+    return result;
 }
 
 std::vector<FaultRule> SimFaults::rules() const {
     std::lock_guard lock(mutex_);
     return rules_;
+}
+
+void SimFaults::startRecording() {
+    std::lock_guard lock(mutex_);
+    recorded_.clear();
+    recording_ = true;
+}
+
+std::vector<FaultPoint> SimFaults::stopRecording() {
+    std::lock_guard lock(mutex_);
+    recording_ = false;
+    return std::exchange(recorded_, {});
 }
 
 }  // namespace pos::sim

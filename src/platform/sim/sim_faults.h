@@ -23,6 +23,13 @@ struct FaultRule {
     int skip = 0;                // calls that pass before the first failure
 };
 
+// One call that asked whether it fails, as the recorder saw it.
+struct FaultPoint {
+    std::wstring operation;
+    std::wstring subject;
+    Win32Error failedWith = 0;  // the error a rule made it fail with; 0 when it passed
+};
+
 class SimFaults {
 public:
     void add(FaultRule rule);
@@ -31,9 +38,16 @@ public:
     [[nodiscard]] std::optional<Win32Error> take(std::wstring_view operation, std::wstring_view subject = {});
     [[nodiscard]] std::vector<FaultRule> rules() const;
 
+    // Recording: while on, every take() is noted with its operation and
+    // subject, in call order, whether or not a rule applied.
+    void startRecording();
+    [[nodiscard]] std::vector<FaultPoint> stopRecording();
+
 private:
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
+    bool recording_ = false;
+    std::vector<FaultPoint> recorded_;
 };
 
 }  // namespace pos::sim

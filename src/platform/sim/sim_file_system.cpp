@@ -138,7 +138,8 @@ private:
 
 class SimRedirectionSuspension final : public RedirectionSuspension {
 public:
-    SimRedirectionSuspension(SimMachine& m, bool active) : m_(m), active_(active) {}
+    SimRedirectionSuspension(SimMachine& m, bool active)
+        : m_(m), count_(m.handles, L"redirection suspension", L"Wow64DisableWow64FsRedirection"), active_(active) {}
     ~SimRedirectionSuspension() override {
         if (!active_) return;
         std::lock_guard lock(m_.mutex);
@@ -150,6 +151,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     bool active_;
 };
 

@@ -11,12 +11,13 @@
 #include "platform/sim/sim_device_io.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_bluetooth.h"
+#include "platform/sim/sim_sockets.h"
 
 namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(m) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
@@ -32,7 +33,7 @@ struct SimMachine::Services {
     SimDeviceIo deviceIo;
     SimShell shell;
     SimBluetooth bluetooth;
-    std::unique_ptr<Sockets> sockets;  // real sockets on every build
+    SimSockets sockets;  // real sockets on every build, counted and failed by the machine
 };
 
 SimMachine::SimMachine()
@@ -49,7 +50,7 @@ SimMachine::SimMachine()
                                                     services_->deviceIo,
                                                     services_->shell,
                                                     services_->bluetooth,
-                                                    *services_->sockets})) {}
+                                                    services_->sockets})) {}
 
 SimMachine::~SimMachine() = default;
 

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_faults.h"
+#include "platform/sim/sim_handles.h"
 #include "platform/sim/sim_state.h"
 #include "platform/sim/sim_spooler_state.h"
 #include "platform/sim/sim_spooler_ports_state.h"
@@ -73,6 +74,7 @@ public:
     SimShellState shell;
     SimBluetoothState bluetooth;
     SimFaults faults;
+    SimHandles handles;  // what the program has open on the machine
 
     // Finds the key seen through a view (32 or 64); null when absent.
     SimRegKey* findKey(const std::wstring& normalizedPath, int view);

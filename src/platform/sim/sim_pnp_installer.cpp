@@ -12,7 +12,8 @@ constexpr Win32Error kNoSuchDevInst = 0xE000020B;
 
 class SimDeviceInfoList final : public DeviceInfoList {
 public:
-    explicit SimDeviceInfoList(SimMachine& m) : m_(m) {}
+    explicit SimDeviceInfoList(SimMachine& m)
+        : m_(m), count_(m.handles, L"device information list", L"SetupDiCreateDeviceInfoList") {}
     ~SimDeviceInfoList() override {
         std::lock_guard lock(m_.mutex);
         ++m_.pnp.infoListsDestroyed;
@@ -20,6 +21,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
 };
 
 }  // namespace

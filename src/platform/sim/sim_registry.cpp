@@ -20,7 +20,7 @@ const wchar_t* hivePrefix(RegistryHive hive) {
 class SimRegistryKey final : public RegistryKey {
 public:
     SimRegistryKey(SimMachine& m, std::wstring subject, std::map<std::wstring, SimRegValue> values)
-        : m_(m), subject_(std::move(subject)), values_(std::move(values)) {}
+        : m_(m), count_(m.handles, L"registry key", L"RegOpenKeyExW " + subject), subject_(std::move(subject)), values_(std::move(values)) {}
 
     Result<std::wstring> readString(std::wstring_view name, std::uint32_t bufferBytes) override {
         if (auto e = m_.faults.take(L"RegQueryValueExW", subject_ + L"\\" + std::wstring(name)))
@@ -46,6 +46,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::wstring subject_;
     std::map<std::wstring, SimRegValue> values_;
 };

@@ -25,7 +25,7 @@ bool dependsOn(const SimService& s, std::wstring_view name) {
 class SimServiceHandle final : public ServiceHandle {
 public:
     SimServiceHandle(SimMachine& m, std::wstring name, std::uint32_t access)
-        : m_(m), name_(std::move(name)), access_(access) {}
+        : m_(m), count_(m.handles, L"service", L"OpenServiceW " + name), name_(std::move(name)), access_(access) {}
 
     ~SimServiceHandle() override {
         // Closing the handle ends its registrations.
@@ -107,13 +107,14 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::wstring name_;
     std::uint32_t access_;
 };
 
 class SimServiceManager final : public ServiceManager {
 public:
-    explicit SimServiceManager(SimMachine& m) : m_(m) {}
+    explicit SimServiceManager(SimMachine& m) : m_(m), count_(m.handles, L"service manager", L"OpenSCManagerW") {}
 
     Win32Error openService(std::wstring_view name, std::uint32_t access,
                            std::unique_ptr<ServiceHandle>& service) override {
@@ -129,6 +130,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
 };
 
 }  // namespace

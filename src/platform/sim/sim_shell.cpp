@@ -9,7 +9,8 @@ namespace {
 // The program has run to its end when it is started; waiting marks the record.
 class SimShellProcess final : public ShellProcess {
 public:
-    SimShellProcess(SimMachine& m, std::size_t run) : m_(m), run_(run) {}
+    SimShellProcess(SimMachine& m, std::size_t run, const std::wstring& file)
+        : m_(m), count_(m.handles, L"process", L"ShellExecuteExW " + file), run_(run) {}
     Win32Error wait() override {
         std::lock_guard lock(m_.mutex);
         if (auto e = m_.faults.take(L"WaitForSingleObject")) return *e;
@@ -23,6 +24,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::size_t run_;
 };
 
@@ -36,7 +38,7 @@ Win32Error SimShell::execute(const ShellExecuteRequest& request, std::unique_ptr
     if (const Win32Error e = runSimProgram(m_, request, run)) return e;
     m_.shell.runs.push_back(std::move(run));
     if (request.mask & shellexec::kNoCloseProcess)
-        process = std::make_unique<SimShellProcess>(m_, m_.shell.runs.size() - 1);
+        process = std::make_unique<SimShellProcess>(m_, m_.shell.runs.size() - 1, request.file);
     return err::kSuccess;
 }
 

@@ -48,7 +48,7 @@ DriverInfo8 atLevel(const DriverInfo8& d, std::uint32_t level) {
 class SimPrinterHandle final : public PrinterHandle {
 public:
     SimPrinterHandle(SimMachine& m, std::wstring name, std::uint32_t access)
-        : m_(m), name_(std::move(name)), access_(access) {}
+        : m_(m), count_(m.handles, L"printer", L"OpenPrinterW " + name), name_(std::move(name)), access_(access) {}
 
     Result<PrinterInfo2> getInfo2() override {
         Lock lock(m_.mutex);
@@ -98,6 +98,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::wstring name_;
     std::uint32_t access_;
 };

@@ -18,7 +18,8 @@ bool fits(const std::wstring& text, std::size_t chars) { return text.size() <= c
 // A handle on the TCP/IP monitor (port empty) or on one port.
 class SimXcvHandle final : public XcvHandle {
 public:
-    SimXcvHandle(SimMachine& m, std::wstring port) : m_(m), port_(std::move(port)) {}
+    SimXcvHandle(SimMachine& m, std::wstring port)
+        : m_(m), count_(m.handles, L"printer", L"OpenPrinterW Xcv " + port), port_(std::move(port)) {}
 
     Win32Error addPort(const PortData1& record) override {
         std::lock_guard lock(m_.mutex);
@@ -51,6 +52,7 @@ public:
 
 private:
     SimMachine& m_;
+    SimHandleCount count_;
     std::wstring port_;
 };
 

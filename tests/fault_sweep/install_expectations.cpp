@@ -1,0 +1,110 @@
+#include "install_expectations.h"
+
+#include "base/text.h"
+
+namespace pos::sweep {
+namespace {
+
+Expectation silent(const char* why) { return {Expectation::Silent, {}, why}; }
+Expectation line(std::vector<const wchar_t*> ids) { return {Expectation::Line, std::move(ids), ""}; }
+
+}  // namespace
+
+bool under(const std::wstring& path, const std::wstring& folder) {
+    return path.size() > folder.size() && equalsNoCase(std::wstring_view(path).substr(0, folder.size()), folder) &&
+           path[folder.size()] == L'\\';
+}
+
+namespace {
+
+bool isServiceCall(const Injection& i) {
+    for (const wchar_t* op : {L"OpenSCManagerW", L"OpenServiceW", L"QueryServiceStatusEx", L"ControlService",
+                              L"StartServiceW", L"EnumDependentServicesW", L"NotifyServiceStatusChangeW"})
+        if (i.is(op)) return true;
+    return false;
+}
+
+}  // namespace
+
+// The calls of the install job, the removal and the plug-and-play path, and
+// what each step's design owes the user when one of them fails.
+Expectation installExpectation(InstallWorld& w, const Injection& i) {
+    // The port monitor step ignores every result: the system-directory copy
+    // (with the shipped models it names no file), and the monitor calls.
+    if (i.is(L"DeleteMonitorW") || i.is(L"AddMonitorW")) return silent("monitor step ignores its results");
+    // Switching WOW64 redirection off fails harmlessly where there is none;
+    // the copy it guards reports its own failure.
+    if (i.is(L"Wow64DisableWow64FsRedirection")) return silent("redirection switch");
+    // The system directory is read by the monitor copy (result ignored) and
+    // for the outside programs, which the next steps judge by their effect.
+    if (i.is(L"GetSystemDirectoryW")) return silent("monitor copy and outside programs");
+    // Outside programs (certificate store, print UI, device console) that
+    // can't be started or waited for: the driver test that follows decides;
+    // the properties dialog after an install is the print UI's to report.
+    if (i.is(L"ShellExecuteExW") || i.is(L"WaitForSingleObject")) return silent("outside program");
+    // printerExists counts a failed enumeration as "no such printer": the
+    // name stays as it is, and a clash then fails AddPrinterW, which reports it.
+    if (i.is(L"EnumPrintersW")) return silent("name test");
+    // Making the new printer the default is not checked.
+    if (i.is(L"SetDefaultPrinterW")) return silent("set default");
+    // Facts (version, WOW64) fall back to defaults; the system's texts
+    // themselves leave the reason empty.
+    if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process") || i.is(L"FormatMessageW")) return silent("facts");
+    // The spooler's restart reports by its own lines, which name no reason;
+    // a spooler left stopped is checked separately, and a restart logged as
+    // good must have left it running (checkInstallClaims).
+    if (isServiceCall(i)) {
+        // Stopping the spooler's dependents first is not reported; the
+        // spooler's own stop, which fails while one still runs, decides.
+        if (!i.subject.empty() && !equalsNoCase(i.subject, L"Spooler")) return silent("dependent service");
+        return line({L"tip.stopprintservicefail", L"tip.startprintservicefail"});
+    }
+    // The plug-and-play path: the program-files folder falls back to C:\,
+    // and the folder probes count a failed query as "nothing there".
+    if (i.is(L"SHGetSpecialFolderPathW")) return silent("package folder falls back to C:\\");
+    if (i.is(L"GetFileAttributesW")) return silent("folder probe");
+    if (i.is(L"CreateDirectoryW")) return line({L"tip.createpathfail"});
+    // The driver test after the print UI reads the installed drivers: a
+    // failed read is a driver that is not there.
+    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});
+    if (i.is(L"SetupDiCreateDeviceInfoList") || i.is(L"UpdateDriverForPlugAndPlayDevicesW"))
+        return silent("plug-and-play installer: the driver test decides");
+    const std::wstring package = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver";
+    if (under(i.subject, package) || equalsNoCase(i.subject, package)) {
+        // The Unidrv common files are optional (their failures are ignored).
+        const auto set = w.context.modelDriverSets.find(6);
+        if (set != w.context.modelDriverSets.end())
+            for (const auto& common : set->second.commonFiles) {
+                const std::wstring name = common.substr(common.rfind(L'\\') + 1);
+                if (i.subject.size() >= name.size() &&
+                    equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name + L".partial"))
+                    return silent("optional common file");
+                if (equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name))
+                    return silent("optional common file");
+            }
+        // The clean-up walk does not report its failures.
+        if (i.is(L"FindFirstFileW") || i.is(L"DeleteFileW") || i.is(L"RemoveDirectoryW"))
+            return silent("package folder clean-up");
+    }
+    return {};
+}
+
+void checkReported(InstallWorld& w, const Injection* injection) {
+    if (!injection) {
+        // A good run is all black, but for what the scenario itself refuses.
+        if (!w.refusedDriver) {
+            for (const auto& l : w.log) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
+        }
+        return;
+    }
+    const Expectation e = installExpectation(w, *injection);
+    if (e.kind == Expectation::Reason) {
+        EXPECT_TRUE(w.reasonInRed(*injection)) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
+    } else if (e.kind == Expectation::Line) {
+        bool found = false;
+        for (const wchar_t* id : e.lines) found = found || w.logged(w.text(id));
+        EXPECT_TRUE(found) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
+    }
+}
+
+}  // namespace pos::sweep

@@ -1,0 +1,180 @@
+// The install job, the plug-and-play path and the removal, each with every
+// platform call failing once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/window_messages.h"
+#include "base/text.h"
+#include "fault_sweep.h"
+#include "install_expectations.h"
+#include "platform/sim/sim_file_system.h"
+#include "sweep_world.h"
+
+namespace pos::sweep {
+namespace {
+
+std::unique_ptr<InstallWorld> installWorld(const std::string& scenario, bool installerFiles) {
+    auto w = std::make_unique<InstallWorld>(scenario, installerFiles);
+    w->context.settings.modelId = 6;
+    w->context.settings.printerName = L"RX-POS58";
+    w->context.settings.driverName = L"RX-POS58";
+    w->context.settings.portName = L"USB001";
+    w->context.settings.setDefault = 1;
+    return w;
+}
+
+bool hasPrinter(sim::SimMachine& m, const std::wstring& name, const std::wstring& port) {
+    std::lock_guard lock(m.mutex);
+    return std::any_of(m.spooler.printers.begin(), m.spooler.printers.end(),
+                       [&](const PrinterInfo2& p) { return p.printerName == name && p.portName == port; });
+}
+
+bool hasDriver(sim::SimMachine& m, const std::wstring& name) {
+    std::lock_guard lock(m.mutex);
+    return std::any_of(m.spooler.drivers.begin(), m.spooler.drivers.end(),
+                       [&](const DriverInfo8& d) { return equalsNoCase(d.name, name); });
+}
+
+// What an install (job or plug-and-play path) claims must hold on the machine.
+void checkInstallClaims(InstallWorld& w) {
+    const std::wstring& name = w.context.settings.printerName;
+    if (w.result.printerCreated) {
+        EXPECT_TRUE(hasPrinter(w.machine, name, L"USB001")) << "printerCreated, but no " << wideToUtf8(name);
+    }
+    if (w.logged(w.text(L"tip.installprintersuccess"))) {
+        EXPECT_TRUE(hasPrinter(w.machine, name, L"USB001")) << "success logged for a printer that is not there\n" << w.logDump();
+    }
+    if (w.logged(w.text(L"tip.installdriversuccess"))) {
+        EXPECT_TRUE(hasDriver(w.machine, L"RX-POS58")) << "driver success logged, driver missing\n" << w.logDump();
+    }
+    if (w.logged(w.text(L"tip.startprintserviceok"))) {
+        EXPECT_TRUE(spoolerRunning(w.machine)) << "restart logged, spooler not running\n" << w.logDump();
+    }
+    if (w.result.driverRegistered) {
+        EXPECT_TRUE(hasDriver(w.machine, L"RX-POS58"));
+    }
+}
+
+// The spooler may stay stopped only when its start failed, and the log says
+// so; "started" is never logged for a spooler that is not running.
+bool spoolerStoppedAndSaid(InstallWorld& w) { return w.logged(w.text(L"tip.startprintservicefail")); }
+
+// The clean-up of the package folder leaves, at most, what its failed call was about.
+bool leftByCleanup(const std::wstring& path, const Injection& i) {
+    const std::wstring package = L"c:\\program files (x86)\\corvalen\\tspldriver";
+    if (!under(path, package)) return false;
+    if (i.is(L"DeleteFileW")) return equalsNoCase(path, i.subject);
+    if (i.is(L"FindFirstFileW")) return under(path, i.subject.substr(0, i.subject.size() - 2));
+    return false;
+}
+
+void checkPackageFolder(InstallWorld& w, const Injection* injection) {
+    EXPECT_FALSE(sim::simFolderExists(w.machine, L"C:\\Corvalen\\TSPLDriver")) << "fallback package folder left";
+    if (!sim::simFolderExists(w.machine, kPackageFolder)) return;
+    const bool cleanupFailed = injection && (injection->is(L"FindFirstFileW") || injection->is(L"DeleteFileW") ||
+                                             injection->is(L"RemoveDirectoryW")) &&
+                               (under(injection->subject, kPackageFolder) || equalsNoCase(injection->subject, kPackageFolder));
+    EXPECT_TRUE(cleanupFailed) << "package folder left behind";
+}
+
+Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& scenario, bool removeOld,
+                                  bool refusedDriver = false) {
+    Flow<InstallWorld> flow;
+    flow.name = name;
+    flow.make = [scenario, removeOld, refusedDriver] {
+        auto w = installWorld(scenario, refusedDriver);
+        w->refusedDriver = refusedDriver;
+        if (removeOld) {
+            w->context.settings.deleteOldDriver = 1;
+            takeInventory(*w);
+            w->context.selectOldDriversForRemoval();
+        }
+        return w;
+    };
+    flow.run = [](InstallWorld& w) {
+        w.context.runInstallJob([&](const InstallResult& r) {
+            w.result = r;
+            w.finished = true;
+            w.context.onInstallFinished(r);
+        });
+    };
+    flow.check = [](InstallWorld& w, const Injection* injection) {
+        EXPECT_TRUE(w.finished);
+        EXPECT_EQ(w.messages.back(), msg::kPrinterButtons);
+        checkInstallClaims(w);
+        checkPackageFolder(w, injection);
+        checkReported(w, injection);
+    };
+    flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.mayRemain = leftByCleanup;
+    flow.spoolerMayStayStopped = spoolerStoppedAndSaid;
+    return flow;
+}
+
+TEST(FaultSweep, InstallJobOnAFreshMachine) {
+    runSweep(installJobFlow("install job, fresh machine", "install-fresh-x64.xml", false));
+}
+
+TEST(FaultSweep, InstallJobOnA32BitSystem) {
+    // Windows 7 x86: no WOW64, the x86 files, an older spooler.
+    runSweep(installJobFlow("install job, Windows 7 x86", "win7-x86-ja.xml", false));
+}
+
+TEST(FaultSweep, InstallJobThroughPlugAndPlay) {
+    // The spooler refuses the staged driver and the print UI installs
+    // nothing: the job takes the device installer and the console tool.
+    runSweep(installJobFlow("install job, driver refused", "install-driver-refused.xml", false, true));
+}
+
+TEST(FaultSweep, InstallJobRemovingOldDrivers) {
+    runSweep(installJobFlow("install job, old drivers removed", "remove-old-x64.xml", true));
+}
+
+TEST(FaultSweep, PlugAndPlayPath) {
+    Flow<InstallWorld> flow;
+    flow.name = "plug-and-play path";
+    flow.make = [] { return installWorld("install-fresh-x64.xml", true); };
+    flow.run = [](InstallWorld& w) {
+        w.context.installPlugAndPlay(w.result);
+        w.finished = true;
+    };
+    flow.check = [](InstallWorld& w, const Injection* injection) {
+        checkInstallClaims(w);
+        checkPackageFolder(w, injection);
+        checkReported(w, injection);
+    };
+    flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.mayRemain = leftByCleanup;
+    runSweep(flow);
+}
+
+TEST(FaultSweep, RemovalAlone) {
+    Flow<InstallWorld> flow;
+    flow.name = "removal";
+    flow.make = [] {
+        auto w = installWorld("remove-old-x64.xml", false);
+        takeInventory(*w);
+        w->context.selectOldDriversForRemoval();
+        return w;
+    };
+    flow.run = [](InstallWorld& w) { w.context.removeOldDrivers(); };
+    flow.check = [](InstallWorld& w, const Injection* injection) {
+        // A success line only for what is gone.
+        for (const auto& line : w.log) {
+            for (const wchar_t* printer : {L"RX-POS58", L"RX-POS58 (1)"}) {
+                if (line.text == w.text(L"tip.deletesuccess", printer)) {
+                    EXPECT_FALSE(hasPrinter(w.machine, printer, printer == std::wstring(L"RX-POS58") ? L"USB001" : L"COM3:"))
+                        << "deleted " << wideToUtf8(printer) << " is still there";
+                }
+            }
+        }
+        checkReported(w, injection);
+    };
+    flow.machine = [](InstallWorld& w) -> sim::SimMachine& { return w.machine; };
+    flow.spoolerMayStayStopped = spoolerStoppedAndSaid;
+    runSweep(flow);
+}
+
+}  // namespace
+}  // namespace pos::sweep

@@ -14,11 +14,11 @@ Result<std::vector<FolderEntry>> FileSystemFolderTree::list(std::wstring_view fo
     auto found = files_.findFiles(pattern);
     if (!found.ok()) return Result<std::vector<FolderEntry>>::failure(found.error);
     std::vector<FolderEntry> out;
+    // Whether an entry is a link comes with the listing itself: no second
+    // call that could fail and let the walk descend through a junction.
     for (const auto& f : found.value) {
         if (f.name == L"." || f.name == L"..") continue;
-        std::wstring full(folder);
-        if (!full.empty() && full.back() != L'\\') full += L'\\';
-        out.push_back(FolderEntry{f.name, f.directory, isLink(full + f.name)});
+        out.push_back(FolderEntry{f.name, f.directory, f.link});
     }
     return Result<std::vector<FolderEntry>>::success(std::move(out));
 }

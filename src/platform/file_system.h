@@ -23,6 +23,7 @@ struct FileEntry {
     std::wstring name;   // without folder; "." and ".." included as the system lists them
     bool directory = false;
     std::uint64_t size = 0;
+    bool link = false;   // a reparse point (junction, symbolic link), as the listing gives it
 };
 
 // WOW64 file-system redirection switched off for the calling thread while

@@ -66,6 +66,18 @@ TEST(SimEngineServicesTest, FilesBehaveAsTheWindowsCallsDo) {
     EXPECT_TRUE(fs.readFile(L"C:\\Windows\\Sysnative\\spool\\DRIVERS\\x64\\z.dll").ok());
 }
 
+TEST(SimEngineServicesTest, RemovingATreeTakesALinkInsideItAsALinkEvenWhenItsAttributesCannotBeRead) {
+    sim::SimMachine m;
+    FileSystem& fs = m.platform().fileSystem;
+    ASSERT_EQ(fs.createDirectory(L"C:\\pkg"), err::kSuccess);
+    ASSERT_EQ(fs.createDirectory(L"C:\\pkg\\j"), err::kSuccess);
+    ASSERT_EQ(fs.writeFile(L"C:\\pkg\\j\\target.dll", std::vector<std::uint8_t>{1}), err::kSuccess);
+    sim::setSimFolderSecurity(m, L"C:\\pkg\\j", true, true);  // a junction: its content is someone else's
+    m.faults.add(sim::FaultRule{L"GetFileAttributesW", L"C:\\pkg\\j", err::kAccessDenied});
+    removeFolderTree(fs, L"C:\\pkg");
+    EXPECT_TRUE(sim::simFileContent(m, L"C:\\pkg\\j\\target.dll"));
+}
+
 TEST(SimEngineServicesTest, CommandLinesSplitAsWindowsSplitsThem) {
     EXPECT_EQ(sim::splitCommandLine(L" printui.dll, PrintUIEntry /p /n\"RX POS 58\" "),
               (std::vector<std::wstring>{L"printui.dll,", L"PrintUIEntry", L"/p", L"/nRX POS 58"}));

@@ -91,9 +91,12 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
 
 void checkReported(InstallWorld& w, const Injection* injection) {
     if (!injection) {
-        // A good run is all black, but for what the scenario itself refuses.
+        // A good run is all black, but for what the scenario itself refuses
+        // and the test build's notice that it carries no maker driver files.
         if (!w.refusedDriver) {
-            for (const auto& l : w.log) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
+            const std::wstring notice = w.text(L"tip.nodriverfiles");
+            for (const auto& l : w.log)
+                if (!l.text.starts_with(notice)) EXPECT_FALSE(l.red) << wideToUtf8(l.text);
         }
         return;
     }

@@ -317,7 +317,7 @@ Result<std::vector<FileEntry>> SimFileSystem::findFiles(std::wstring_view patter
         if (rest.find(L'\\') != std::wstring::npos) continue;
         const std::wstring name = nameOf(it->second.path);
         if (!matches(namePattern, name)) continue;
-        out.push_back(FileEntry{name, it->second.directory, it->second.bytes.size()});
+        out.push_back(FileEntry{name, it->second.directory, it->second.bytes.size(), it->second.reparsePoint});
     }
     if (out.empty()) return R::failure(err::kFileNotFound);
     (void)kNoMoreFiles;

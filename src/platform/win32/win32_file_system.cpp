@@ -117,7 +117,8 @@ Result<std::vector<FileEntry>> Win32FileSystem::findFiles(std::wstring_view patt
     std::vector<FileEntry> out;
     do {
         out.push_back(FileEntry{data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                                (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+                                (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                                (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     } while (::FindNextFileW(find.get(), &data));
     const DWORD e = ::GetLastError();
     if (e != ERROR_NO_MORE_FILES) return R::failure(e != 0 ? e : err::kInvalidFunction);

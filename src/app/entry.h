@@ -42,7 +42,19 @@ struct EntryServices {
 // and the windows find no layouts. Returns whether an archive was opened.
 bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit);
 
-// The entry function: returns the process exit code (0). When the window
+// What the wizard and the command line both start with: COM and OLE, the
+// toolkit's instance and archive, the model catalog, the context with its
+// languages. Null when COM does not start.
+AppContext* startProcess(EntryServices& services, void* instanceHandle);
+// Shuts the toolkit and COM down again.
+void endProcess(EntryServices& services);
+
+// The exit code of a wizard that did not start because another install
+// runs (ERROR_INSTALL_ALREADY_RUNNING).
+inline constexpr int kAnotherInstallRunning = 1618;
+
+// The entry function: returns the process exit code (0; 1618 after telling
+// the user when another install holds the install lock). When the window
 // closes while an install job runs, it returns without shutting the toolkit
 // and COM down; the caller then ends the process without destroying what
 // the job uses.

@@ -11,12 +11,13 @@
 #include "platform/sim/sim_device_io.h"
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_bluetooth.h"
+#include "platform/sim/sim_session.h"
 
 namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(makeSystemSockets()), session(m) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
@@ -33,6 +34,7 @@ struct SimMachine::Services {
     SimShell shell;
     SimBluetooth bluetooth;
     std::unique_ptr<Sockets> sockets;  // real sockets on every build
+    SimSession session;
 };
 
 SimMachine::SimMachine()
@@ -49,7 +51,8 @@ SimMachine::SimMachine()
                                                     services_->deviceIo,
                                                     services_->shell,
                                                     services_->bluetooth,
-                                                    *services_->sockets})) {}
+                                                    *services_->sockets,
+                                                    services_->session})) {}
 
 SimMachine::~SimMachine() = default;
 

@@ -22,6 +22,7 @@
 #include "platform/sim/sim_device_io_state.h"
 #include "platform/sim/sim_shell_state.h"
 #include "platform/sim/sim_bluetooth_state.h"
+#include "platform/sim/sim_session_state.h"
 
 namespace pos::sim {
 
@@ -72,6 +73,7 @@ public:
     SimDeviceIoState deviceIo;
     SimShellState shell;
     SimBluetoothState bluetooth;
+    SimSessionState session;
     SimFaults faults;
 
     // Finds the key seen through a view (32 or 64); null when absent.

@@ -36,7 +36,9 @@ void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, In
     if (!driverExists(p, driver)) {
         log.append(log.text(L"tip.startinstalldriver") + L"(" + driver + L")", false, false);
         const std::wstring inf = systemPrintInf(p);
-        const Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p));
+        Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p));
+        // A call that reports success is believed only when the driver is there.
+        if (e == err::kSuccess && !driverExists(p, driver)) e = spool::kUnknownPrinterDriver;
         if (e != err::kSuccess) {
             log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
             log.append(log.text(L"tip.tryinstallagain"), false, false);

@@ -22,10 +22,10 @@ bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit) {
     return true;
 }
 
-AppContext* startProcess(EntryServices& services, void* instanceHandle) {
+AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse com) {
     Platform& platform = services.platform;
-    if (!platform.com.coInitialize()) return nullptr;
-    platform.com.oleInitialize();
+    if (com != ComUse::None && !platform.com.coInitialize()) return nullptr;
+    if (com == ComUse::ComAndOle) platform.com.oleInitialize();
 
     services.toolkit.setInstance(instanceHandle);
     openResourceArchive(platform, services.toolkit);
@@ -39,10 +39,10 @@ AppContext* startProcess(EntryServices& services, void* instanceHandle) {
     return &context;
 }
 
-void endProcess(EntryServices& services) {
+void endProcess(EntryServices& services, ComUse com) {
     services.toolkit.shutdown();
-    services.platform.com.oleUninitialize();
-    services.platform.com.coUninitialize();
+    if (com == ComUse::ComAndOle) services.platform.com.oleUninitialize();
+    if (com != ComUse::None) services.platform.com.coUninitialize();
 }
 
 int runInstaller(EntryServices& services, void* instanceHandle) {

@@ -12,13 +12,18 @@ bool hasArguments(std::wstring_view commandLine) {
 }
 
 int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_view commandLine) {
-    AppContext* context = startProcess(services, instanceHandle);
+    const ParsedCommand command = parseCommandLine(splitCommandLine(commandLine));
+    // The install, the removal and the test print start outside programs
+    // through the shell, which wants COM; nothing here needs OLE.
+    const Action action = command.options.action;
+    const bool shell = command.ok() && (action == Action::Install || action == Action::Remove || action == Action::TestPrint);
+    const ComUse com = shell ? ComUse::Com : ComUse::None;
+    AppContext* context = startProcess(services, instanceHandle, com);
     if (!context) return exitcode::kFailure;
     loadStartLanguage(context->resources(), context->defaultLanguage());
-    const ParsedCommand command = parseCommandLine(splitCommandLine(commandLine));
     CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet);
     const int code = runCommand(command, commandLine, out);
-    endProcess(services);
+    endProcess(services, com);
     return code;
 }
 

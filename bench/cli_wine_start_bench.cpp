@@ -2,8 +2,11 @@
 // /list-ports and /list-models against a bare console program built by the
 // same toolchain, each run five times on a warm Wine server in the same
 // benchmark, compared by their medians (counter "ratio"; the aim is at most
-// 1.3). Needs the Windows build (POS_WINDOWS_BUILD, default build/windows)
-// and Wine; without them the benchmark reports an error.
+// 1.3). Needs the Windows build (POS_WINDOWS_BUILD, default build/windows),
+// Wine and a display (Wine's desktop process stays up between runs only
+// with one):
+//   xvfb-run -a build/host/bench/pos_bench --benchmark_filter=WineStart
+// Without them the benchmark reports an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +47,10 @@ void startTimeAgainstBareConsole(benchmark::State& state, const char* arguments)
     const std::string build = windowsBuild();
     const std::string product = build + "/src/product/PosPrinterSetup.exe";
     const std::string bare = build + "/tests/win32/bare_console.exe";
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run it under xvfb-run");
+        return;
+    }
     if (!std::filesystem::exists(product) || !std::filesystem::exists(bare)) {
         state.SkipWithError(("no Windows build with the product and the baseline in " + build).c_str());
         return;

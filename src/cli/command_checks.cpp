@@ -33,6 +33,14 @@ bool addressLooksValid(std::wstring_view address) {
 
 }  // namespace
 
+void listPortsOfRunningSpooler(AppContext& c) {
+    ListPorts(c.platform(), c.ports);
+    if (!c.ports.empty()) return;
+    // A stopped spooler lists no ports: start it and ask again. Asking first
+    // spares the service manager's round trips when it runs, as it mostly does.
+    if (startSpooler(c.platform()) != -1) ListPorts(c.platform(), c.ports);
+}
+
 CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {
     const std::wstring id = decimal(*o.model);
     if (!ModelCatalog::instance().models.count(*o.model)) return bad(out, L"cli.error.model", id);
@@ -42,9 +50,7 @@ CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDr
 
 CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached) {
     AppContext& c = out.context();
-    // A stopped spooler lists no ports; starting a running one does nothing.
-    (void)startSpooler(c.platform());
-    ListPorts(c.platform(), c.ports);
+    listPortsOfRunningSpooler(c);
     create = false;
     bool exists = false;
     for (const auto& port : c.ports) exists = exists || port.name == o.port;

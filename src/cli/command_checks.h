@@ -15,6 +15,9 @@ namespace pos::cli {
 // An exit code when the check failed (the reason told), nothing when it passed.
 using CheckResult = std::optional<int>;
 
+// The context's ports afresh, from a spooler started when it was stopped.
+void listPortsOfRunningSpooler(AppContext& c);
+
 // The model is in the catalog and, when `needsDriver`, has a driver set.
 [[nodiscard]] CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver);
 // The port exists (the context's ports are listed afresh; a USB port only

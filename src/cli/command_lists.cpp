@@ -4,12 +4,12 @@
 
 #include "base/text.h"
 #include "catalog/model_catalog.h"
+#include "cli/command_checks.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
 #include "engine/log_file.h"
 #include "ports/port_inventory.h"
 #include "ports/usb_port_mapping.h"
-#include "spooler/spooler_service.h"
 
 namespace pos::cli {
 namespace {
@@ -42,9 +42,7 @@ std::wstring hex4(std::uint16_t value) {
 }
 
 std::vector<std::wstring> portRecords(AppContext& c) {
-    // A stopped spooler lists no ports; starting a running one does nothing.
-    (void)startSpooler(c.platform());
-    ListPorts(c.platform(), c.ports);
+    listPortsOfRunningSpooler(c);
     std::vector<std::wstring> out;
     for (const PortEntry& p : c.ports)
         out.push_back(field(p.name) + L"\t" + std::wstring(kindName(p.kind)) + L"\t" + field(p.description) + L"\t" +

@@ -1,5 +1,7 @@
 #include "cli/command_entry.h"
 
+#include <utility>
+
 #include "app/app_context.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
@@ -11,7 +13,8 @@ bool hasArguments(std::wstring_view commandLine) {
     return commandLine.find_first_not_of(L" \t\r\n") != std::wstring_view::npos;
 }
 
-int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_view commandLine) {
+int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_view commandLine,
+                   ProgressWindowFactory progressWindows) {
     const ParsedCommand command = parseCommandLine(splitCommandLine(commandLine));
     // The install, the removal and the test print start outside programs
     // through the shell, which wants COM; nothing here needs OLE.
@@ -21,7 +24,7 @@ int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_v
     AppContext* context = startProcess(services, instanceHandle, com);
     if (!context) return exitcode::kFailure;
     loadStartLanguage(context->resources(), context->defaultLanguage());
-    CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet);
+    CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
     const int code = runCommand(command, commandLine, out);
     endProcess(services, com);
     return code;

@@ -1,5 +1,5 @@
-// /install and /remove: the wizard's install job and removal, run on this
-// thread with no window, every log line going to the log file.
+// /install and /remove: the wizard's install job and removal, every log line
+// going to the log file; shown in the progress window unless quiet.
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "cli/command_checks.h"
@@ -61,7 +61,9 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     selectOldDrivers(c);
 
     InstallResult result;
-    (void)c.runInstallJob([&result](const InstallResult& r) { result = r; });
+    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}), [&c, &result] {
+        (void)c.runInstallJob([&result](const InstallResult& r) { result = r; });
+    });
     if (!result.printerCreated) return finish(out, exitcode::kFailure);
     return finish(out, result.restartNeeded ? exitcode::kRestartNeeded : exitcode::kSuccess);
 }
@@ -74,7 +76,9 @@ int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOut
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
     c.settings.modelId = c.settings.listModelId = *o.model;
     selectOldDrivers(c);
-    const RemovalOutcome outcome = c.removeOldDrivers();
+    RemovalOutcome outcome;
+    const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
+    runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &outcome] { outcome = c.removeOldDrivers(); });
     if (outcome.restartNeeded) return finish(out, exitcode::kRestartNeeded);
     return finish(out, outcome.failed ? exitcode::kFailure : exitcode::kSuccess);
 }

@@ -16,4 +16,9 @@ void CommandOutput::fail(std::wstring_view text) {
     tell(text);
 }
 
+std::unique_ptr<ProgressWindow> CommandOutput::progressWindow() const {
+    if (quiet_ || !progressWindows_) return nullptr;
+    return progressWindows_(context_);
+}
+
 }  // namespace pos::cli

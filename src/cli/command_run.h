@@ -4,6 +4,7 @@
 // result is one of the exit codes (exit_codes.h).
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "app/app_context.h"
@@ -21,5 +22,10 @@ namespace pos::cli {
 [[nodiscard]] int runInstall(const CommandOptions& options, std::wstring_view commandLine, CommandOutput& out);
 [[nodiscard]] int runRemove(const CommandOptions& options, std::wstring_view commandLine, CommandOutput& out);
 [[nodiscard]] int runTestPrint(const CommandOptions& options, CommandOutput& out);
+
+// Runs the job of an install or removal: on a worker while this thread shows
+// it in the progress window (its log lines going to the window as well), or
+// on this thread when there is no window. Returns when the job has ended.
+void runShowingProgress(CommandOutput& out, std::wstring_view runningLine, const std::function<void()>& job);
 
 }  // namespace pos::cli

@@ -53,12 +53,10 @@ std::wstring logFilePrefix(const LocalTime& t, bool red) {
            zeroPadded(t.milliseconds, 3) + (red ? L" ERROR " : L" INFO  ");
 }
 
-void LogFile::write(std::wstring_view text, bool red) {
-    const std::wstring prefix = logFilePrefix(clock_.localTime(), red);
-    // Each line of the text becomes a line of the file with the prefix, so
-    // every line can be found by its flag; trailing line ends are dropped.
+std::vector<std::wstring> logFileLines(std::wstring_view text) {
+    // Trailing line ends are dropped; each line of the text is a line.
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.remove_suffix(1);
-    std::wstring out;
+    std::vector<std::wstring> lines;
     std::size_t from = 0;
     do {
         std::size_t end = text.find(L'\n', from);
@@ -67,15 +65,18 @@ void LogFile::write(std::wstring_view text, bool red) {
         if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
         // The system's message ends in its own line break before "(code)":
         // the code stays on the message's line.
-        if (isErrorCode(line) && !out.empty()) {
-            out.resize(out.size() - 2);
-        } else {
-            out += prefix;
-        }
-        out += line;
-        out += L"\r\n";
+        if (isErrorCode(line) && !lines.empty()) lines.back() += line;
+        else lines.emplace_back(line);
         from = end + 1;
     } while (from <= text.size());
+    return lines;
+}
+
+void LogFile::write(std::wstring_view text, bool red) {
+    const std::wstring prefix = logFilePrefix(clock_.localTime(), red);
+    // Every line gets the prefix, so every line can be found by its flag.
+    std::wstring out;
+    for (const std::wstring& line : logFileLines(text)) out += prefix + line + L"\r\n";
     const std::string bytes = wideToUtf8(out);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     std::lock_guard lock(mutex_);

@@ -44,6 +44,10 @@ private:
     Win32Error firstError_ = err::kSuccess;
 };
 
+// The lines a log text makes in the file: split at its line breaks, without
+// trailing ones, a system error's "(code)" kept on its message's line.
+[[nodiscard]] std::vector<std::wstring> logFileLines(std::wstring_view text);
+
 // "2026-12-13 07:10:42.123 ERROR " for a red line, "... INFO  " otherwise.
 [[nodiscard]] std::wstring logFilePrefix(const LocalTime& time, bool red);
 

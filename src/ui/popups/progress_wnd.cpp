@@ -37,7 +37,15 @@ bool CProgressWnd::showRunning(std::wstring_view runningLine) {
     return createWindow(tk::WindowHandle{});
 }
 
-void CProgressWnd::runUntilClosed() { (void)showModal(); }
+void CProgressWnd::runUntilClosed() {
+    (void)showModal();
+    // The loop can end with the window still open (a quit message): it goes
+    // now, so the job's later lines find no window to wait for.
+    if (isAlive()) {
+        ended_ = true;
+        (void)sendMessage(tk::wm::kClose, 0, 0);
+    }
+}
 
 void CProgressWnd::jobEnded() { (void)postMessage(msg::kProgressJobEnded); }
 

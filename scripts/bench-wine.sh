@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The product's start to its first painted window under Wine, against a bare
-# Win32 window program built by the same toolchain in the same run (median
-# of 5, warm wineserver). Builds both presets' pieces; runs on the display
+# The product's start under Wine against bare programs built by the same
+# toolchain in the same run (median of 5, warm wineserver): the wizard to its
+# first painted window against a bare window, /list-ports and /list-models to
+# their exit against a bare console program. Builds both presets' pieces; runs on the display
 # in DISPLAY, or on a virtual one.
 #   scripts/bench-wine.sh [benchmark flags]
 set -euo pipefail
@@ -12,9 +13,10 @@ fi
 cmake --preset host >/dev/null
 cmake --build --preset host --target pos_wine_bench
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target PosPrinterSetup pos_bare_window
+cmake --build --preset windows --target PosPrinterSetup pos_bare_window pos_bare_console
 product=build/windows/src/product/PosPrinterSetup.exe
 bare=build/windows/bench/win32/pos_bare_window.exe
+console=build/windows/bench/win32/pos_bare_console.exe
 ls -l "$product" | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
 
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}"
@@ -25,4 +27,4 @@ POS_EXIT_AFTER_FIRST_PAINT=1 cmake/wine-run.sh "$bare" >/dev/null
 wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-build/host/bench/pos_wine_bench "$product" "$bare" "$@"
+build/host/bench/pos_wine_bench "$product" "$bare" "$console" "$@"

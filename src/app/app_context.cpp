@@ -51,7 +51,7 @@ void AppContext::appendInstallLog(std::wstring_view text, bool red, bool clear) 
 }
 
 AppInstallLog AppContext::installLog(tk::WindowHandle window) const {
-    return AppInstallLog(services_.resources, services_.platform.errors, languageId, window);
+    return AppInstallLog(services_.resources, services_.platform.errors, languageId, window, logFile.get());
 }
 
 std::wstring AppContext::text(std::wstring_view id) const { return services_.resources.getText(id); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/platform.h"
 #include "ports/port_entry.h"
 #include "spooler/inventory_entry.h"
+#include "spooler/removal.h"
 #include "toolkit/resources/resource_manager.h"
 #include "toolkit/window/window_handle.h"
 
@@ -87,9 +89,9 @@ public:
 
     // Removal of the chosen model's old printers and drivers (app_removal.cpp):
     // the selection made when the install job starts, and the removal itself
-    // on the lists, which it empties.
+    // on the lists, which it empties; it returns what the removal left.
     void selectOldDriversForRemoval();
-    void removeOldDrivers();
+    RemovalOutcome removeOldDrivers();
 
     // The install job and its steps (app_install_job.cpp, app_install_steps.cpp).
     // startInstallJob runs on the main thread: it switches to the progress
@@ -154,9 +156,11 @@ public:
     // A line that heads the install log whenever it is cleared (the demo
     // says there that the machine is simulated); none in the product.
     std::wstring installLogHeading;
+    // The log file every install log line also goes to; none when null.
+    std::shared_ptr<LogFile> logFile;
 
 private:
-    void removeOldDrivers(InstallJobInputs& job);
+    RemovalOutcome removeOldDrivers(InstallJobInputs& job);
     std::uint32_t runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
 
     AppServices services_;

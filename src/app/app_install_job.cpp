@@ -29,6 +29,9 @@ bool AppContext::startInstallJob() {
     pageSwitch.selectItem(1);
     platform().clock.sleep(100);
     appendInstallLog(L"", false, true);
+    // The pane's first line says where the log file is; the file itself
+    // does not need it.
+    if (logFile) sendInstallLogLine(mainWindow, text(L"tip.logfileis", logFile->path()), false, false);
     selectOldDriversForRemoval();
     try {
         auto job = std::make_shared<InstallJobInputs>(installJobInputs());
@@ -50,14 +53,21 @@ std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
 std::uint32_t AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
     InstallResult result;
     AppInstallLog log = installLog(job.mainWindow);
-    // A test build says first that this install cannot succeed, and why.
-    if (driverPackageContent(resources()) != DriverPackageContent::MakerFiles)
+    // A test build says first that this install cannot succeed, and why;
+    // the generic queue needs none of the maker's files, nor their monitor.
+    const bool generic = job.settings.useGenericDriver;
+    if (!generic && driverPackageContent(resources()) != DriverPackageContent::MakerFiles)
         log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
-    RegisterPortMonitor(job, platform(), resources());
-    if (job.settings.deleteOldDriver == 1) removeOldDrivers(job);
+    if (!generic) RegisterPortMonitor(job, platform(), resources());
+    if (job.settings.deleteOldDriver == 1) result.restartNeeded = removeOldDrivers(job).restartNeeded;
+    if (generic) job.settings.driverName = std::wstring(kGenericDriverName);
     LogInstallInfo(job, platform(), log);
-    StageAndRegisterDriver(job, platform(), resources(), log, result);
-    if (!result.driverRegistered) InstallPlugAndPlay(job, platform(), resources(), log, result);
+    if (generic) {
+        InstallGenericQueue(job, platform(), log, result);
+    } else {
+        StageAndRegisterDriver(job, platform(), resources(), log, result);
+        if (!result.driverRegistered) InstallPlugAndPlay(job, platform(), resources(), log, result);
+    }
     // What the wizard shows after the job: the printer's name and what is
     // left to remove. The UI thread leaves these alone while the job runs.
     settings.printerName = job.settings.printerName;

@@ -8,7 +8,11 @@ namespace pos {
 
 std::wstring AppInstallLog::text(std::wstring_view id) const { return resources_.getText(id); }
 
-void AppInstallLog::append(std::wstring_view line, bool red, bool clear) { sendInstallLogLine(window_, line, red, clear); }
+void AppInstallLog::append(std::wstring_view line, bool red, bool clear) {
+    // Clearing empties the pane only: the file keeps every earlier install.
+    if (file_ && !clear) file_->write(line, red);
+    sendInstallLogLine(window_, line, red, clear);
+}
 
 std::wstring AppInstallLog::errorText(std::uint32_t code) const {
     return systemErrorText(errors_, languageId_, code);

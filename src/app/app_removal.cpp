@@ -13,24 +13,27 @@ void AppContext::selectOldDriversForRemoval() {
     SelectOldDrivers(name, installedDrivers, installedPrinters, driversToDelete, printersToDelete);
 }
 
-void AppContext::removeOldDrivers() {
+RemovalOutcome AppContext::removeOldDrivers() {
     InstallJobInputs job = installJobInputs();
-    removeOldDrivers(job);
+    const RemovalOutcome outcome = removeOldDrivers(job);
     printersToDelete.clear();
     driversToDelete.clear();
+    return outcome;
 }
 
-void AppContext::removeOldDrivers(InstallJobInputs& job) {
+RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     auto send = [&](std::uint32_t message, std::uintptr_t wParam) { tk::sendMessage(job.mainWindow, message, wParam, 0); };
     send(msg::kRemovalAnimation, 1);
     send(msg::kFinishedRow, 1);
     send(msg::kPrinterButtons, 0);
     send(msg::kRunningRow, 0);
     AppInstallLog log = installLog();
-    RemoveOldDrivers(platform(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+    const RemovalOutcome outcome =
+        RemoveOldDrivers(platform(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
     job.printersToDelete.clear();
     job.driversToDelete.clear();
     send(msg::kRemovalAnimation, 0);
+    return outcome;
 }
 
 }  // namespace pos

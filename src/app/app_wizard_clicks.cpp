@@ -2,6 +2,7 @@
 // popups, the test prints, the install start and the printer buttons after
 // the install.
 #include "app/app_context.h"
+#include "engine/install_steps.h"
 #include "platform/error_text.h"
 #include "app/wizard_controls.h"
 #include "app/wizard_ui.h"
@@ -82,6 +83,14 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         if (is(L"btn_print_self")) (void)buildSelfTest(selected, boxes);
         else (void)buildTestDocument(selected, boxes);
     } else if (is(L"btn_start_install")) {
+        // A build without the maker's driver files can still make a queue on
+        // the system's generic text driver, when the user agrees.
+        const auto set = modelDriverSets.find(settings.modelId);
+        settings.useGenericDriver = false;
+        if (set != modelDriverSets.end() && !ArchiveHasDriverFiles(set->second, platform(), resources())) {
+            if (ui.dialogs.showMessage(text(L"tip.dlgtitle"), text(L"tip.askgenericdriver")) != 1) return;
+            settings.useGenericDriver = true;
+        }
         (void)startInstallJob();
     } else if (is(L"btn_setup_properties")) {
         OpenPrinterProperties(platform(), settings.printerName, mainWindow);

@@ -1,7 +1,11 @@
 #include "app/entry.h"
 
 #include "app/app_context.h"
+#include "app/install_lock.h"
 #include "catalog/model_catalog.h"
+#include "engine/log_file.h"
+#include "i18n/language_loader.h"
+#include "toolkit/message_box.h"
 
 namespace pos {
 
@@ -18,10 +22,10 @@ bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit) {
     return true;
 }
 
-int runInstaller(EntryServices& services, void* instanceHandle) {
+AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse com) {
     Platform& platform = services.platform;
-    if (!platform.com.coInitialize()) return 0;
-    platform.com.oleInitialize();
+    if (com != ComUse::None && !platform.com.coInitialize()) return nullptr;
+    if (com == ComUse::ComAndOle) platform.com.oleInitialize();
 
     services.toolkit.setInstance(instanceHandle);
     openResourceArchive(platform, services.toolkit);
@@ -32,6 +36,34 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
     AppContext& context = services.context ? *services.context : AppContext::instance();
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+    return &context;
+}
+
+void endProcess(EntryServices& services, ComUse com) {
+    services.toolkit.shutdown();
+    if (com == ComUse::ComAndOle) services.platform.com.oleUninitialize();
+    if (com != ComUse::None) services.platform.com.coUninitialize();
+}
+
+int runInstaller(EntryServices& services, void* instanceHandle) {
+    AppContext* started = startProcess(services, instanceHandle);
+    if (!started) return 0;
+    AppContext& context = *started;
+
+    // One install at a time on the machine: a second wizard, or one started
+    // while a command-line install runs, says so and ends.
+    std::unique_ptr<NamedLock> lock;
+    if (acquireInstallLock(services.platform, lock) == err::kLockHeld) {
+        loadStartLanguage(context.resources(), context.defaultLanguage());
+        services.toolkit.messageBoxes().show(tk::WindowHandle{}, context.text(L"tip.anotherinstall"),
+                                             context.text(L"tip.dlgtitle"), tk::mb::kIconInformation);
+        endProcess(services);
+        return kAnotherInstallRunning;
+    }
+    // Every install of the wizard is appended to the log file as well.
+    const PreparedLogFile logFile = prepareDefaultLogFile(services.platform.session, services.platform.fileSystem);
+    if (logFile.error == err::kSuccess)
+        context.logFile = std::make_shared<LogFile>(services.platform.fileSystem, services.platform.clock, logFile.path);
 
     {
         std::unique_ptr<MainWindowHost> mainWindow = services.makeMainWindow ? services.makeMainWindow() : nullptr;
@@ -43,11 +75,12 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
     }
     // The window was closed while an install job runs: the job still uses
     // the toolkit's text table and the system, so they stay as they are and
-    // the job ends with the process.
-    if (context.installJobRunning()) return 0;
-    services.toolkit.shutdown();
-    platform.com.oleUninitialize();
-    platform.com.coUninitialize();
+    // the job ends with the process, holding the install lock till then.
+    if (context.installJobRunning()) {
+        (void)lock.release();
+        return 0;
+    }
+    endProcess(services);
     return 0;
 }
 

@@ -42,7 +42,24 @@ struct EntryServices {
 // and the windows find no layouts. Returns whether an archive was opened.
 bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit);
 
-// The entry function: returns the process exit code (0). When the window
+// How much of COM a process start brings up: the wizard needs COM and OLE;
+// a command that starts outside programs needs COM; a list needs neither
+// (and starts faster without).
+enum class ComUse { None, Com, ComAndOle };
+
+// What the wizard and the command line both start with: COM (and OLE) as
+// asked, the toolkit's instance and archive, the model catalog, the context
+// with its languages. Null when COM does not start.
+AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse com = ComUse::ComAndOle);
+// Shuts the toolkit and what startProcess brought up of COM down again.
+void endProcess(EntryServices& services, ComUse com = ComUse::ComAndOle);
+
+// The exit code of a wizard that did not start because another install
+// runs (ERROR_INSTALL_ALREADY_RUNNING).
+inline constexpr int kAnotherInstallRunning = 1618;
+
+// The entry function: returns the process exit code (0; 1618 after telling
+// the user when another install holds the install lock). When the window
 // closes while an install job runs, it returns without shutting the toolkit
 // and COM down; the caller then ends the process without destroying what
 // the job uses.

@@ -15,5 +15,6 @@ inline constexpr std::uint32_t kNextButton = 760;          // 1 show / 0 hide, U
 inline constexpr std::uint32_t kPreviousButton = 761;      // 1 show / 0 hide, UiTextMessage*
 inline constexpr std::uint32_t kBluetoothSearchDone = 1010;  // private to the Bluetooth search popup
 inline constexpr std::uint32_t kSelectPage = 1020;         // page index, 0: select that page of "tab_switch"
+inline constexpr std::uint32_t kProgressJobEnded = 1030;   // private to the command line's progress window
 
 }  // namespace pos::msg

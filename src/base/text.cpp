@@ -120,14 +120,16 @@ std::wstring toLowerAscii(std::wstring_view s) {
     return out;
 }
 
-std::wstring fillFormat(std::wstring_view format, std::wstring_view arg) {
+std::wstring fillFormat(std::wstring_view format, std::wstring_view arg) { return fillFormat(format, {arg}); }
+
+std::wstring fillFormat(std::wstring_view format, std::initializer_list<std::wstring_view> args) {
     std::wstring out;
-    out.reserve(format.size() + arg.size());
-    bool filled = false;
+    out.reserve(format.size());
+    auto next = args.begin();
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == L'%' && i + 1 < format.size()) {
             if (format[i + 1] == L'%') { out.push_back(L'%'); ++i; continue; }
-            if (format[i + 1] == L's' && !filled) { out.append(arg); filled = true; ++i; continue; }
+            if (format[i + 1] == L's' && next != args.end()) { out.append(*next++); ++i; continue; }
         }
         out.push_back(format[i]);
     }

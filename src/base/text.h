@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ std::wstring toLowerAscii(std::wstring_view s);
 
 // Replaces the first "%s" of a format that came from a language file with the
 // argument; "%%" yields "%". Nothing else in the format is interpreted, so a
-// text can never act as a printf format.
+// text can never act as a printf format, and an argument is never read as one.
 std::wstring fillFormat(std::wstring_view format, std::wstring_view arg);
+// The same with one argument for each "%s" in turn; a "%s" past the last
+// argument stays as it is.
+std::wstring fillFormat(std::wstring_view format, std::initializer_list<std::wstring_view> args);
 
 std::wstring decimal(std::int64_t value);
 // "%0Nd": value padded with zeros to at least width digits.

@@ -54,20 +54,29 @@ void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::Resour
     log.append(log.text(L"tip.installdriversuccess"), false, false);
     result.driverRegistered = true;
 
+    CreatePrinterQueue(job, p, log, set.driverName, result);
+}
+
+void CreatePrinterQueue(InstallJobInputs& job, Platform& p, InstallLog& log, std::wstring_view driverName,
+                        InstallResult& result) {
     log.append(log.text(L"tip.startinstallprinter") + L"(" + job.settings.printerName + L")", false, false);
+    const auto showProperties = [&] {
+        if (job.settings.openProperties) OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
+    };
     if (printerExists(p, job.settings.printerName)) {
         setPrinterPort(p, job.settings.printerName, job.settings.portName);
         log.append(log.text(L"tip.installprintersuccess"), false, false);
-        OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
+        showProperties();
         return;
     }
-    if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(job.settings.printerName, job.settings.portName, set.driverName))) {
+    if (const Win32Error e = p.spooler.addPrinter(
+            newPrinterInfo(job.settings.printerName, job.settings.portName, std::wstring(driverName)))) {
         log.append(log.text(L"tip.installprinterfail", log.errorText(e)), true, false);
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
     if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
-    OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
+    showProperties();
     result.printerCreated = true;
 }
 

@@ -1,5 +1,5 @@
-// The outcome of one install job: three one-byte flags that the worker
-// creates zeroed and hands to each step and to the completion callback.
+// The outcome of one install job: one-byte flags that the worker creates
+// zeroed and hands to each step and to the completion callback.
 #pragma once
 
 namespace pos {
@@ -8,6 +8,7 @@ struct InstallResult {
     bool printerCreated = false;    // a usable printer exists at the end of the job
     bool reserved = false;          // always false
     bool driverRegistered = false;  // the staged driver was registered; no plug-and-play path
+    bool restartNeeded = false;     // the removal left a driver or package in use until a restart
 };
 
 }  // namespace pos

@@ -14,6 +14,12 @@ struct InstallSettings {
     std::wstring driverName = L"MQ-LABEL";
     int listModelId = 6;                   // model row selected; also picks the test document
     int listGroupId = 2;                   // model group shown (POS)
+    // The queue goes on the system's "Generic / Text Only" driver instead of
+    // the maker's (for a build whose archive holds no driver files).
+    bool useGenericDriver = false;
+    // The new printer's properties dialog opens when the queue is made
+    // (not for an unattended install).
+    bool openProperties = true;
 };
 
 }  // namespace pos

@@ -26,6 +26,22 @@ void LogInstallInfo(InstallJobInputs& job, Platform& p, InstallLog& log);
 void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
                             InstallResult& result);
 
+// Creates the printer job.settings.printerName on the job's port with the
+// driver (or re-points an existing printer of that name), makes it the
+// default when asked and opens its properties when the settings say so.
+void CreatePrinterQueue(InstallJobInputs& job, Platform& p, InstallLog& log, std::wstring_view driverName,
+                        InstallResult& result);
+
+// Whether the archive holds the model's driver files for this machine's
+// processor (a build without the maker's driver tree holds none).
+[[nodiscard]] bool ArchiveHasDriverFiles(const ModelDriverSet& set, Platform& p, const tk::ResourceManager& resources);
+
+// The system's own "Generic / Text Only" driver: installed from the
+// system's ntprint.inf through the driver store (the print UI's /ia when
+// that fails) unless it is there, then the printer on it.
+inline constexpr std::wstring_view kGenericDriverName = L"Generic / Text Only";
+void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, InstallResult& result);
+
 // Unpacks the package under the program-files folder, trusts the maker's
 // certificate and installs the driver from its INF, then creates the printer.
 void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,

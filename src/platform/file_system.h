@@ -52,6 +52,14 @@ public:
     // MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH): puts a
     // finished file in place of the target in one step.
     [[nodiscard]] virtual Win32Error replaceFile(std::wstring_view from, std::wstring_view to) = 0;
+    // Appends bytes to a file (CreateFileW with FILE_APPEND_DATA, OPEN_ALWAYS,
+    // others may read), creating it when missing; `prefixWhenEmpty` goes
+    // first when the file is empty (a new text file's byte-order mark). It
+    // never writes through a link: a final component that is a reparse point
+    // or a file with more than one hard link gives err::kStoppedOnLink and is
+    // left as it was.
+    [[nodiscard]] virtual Win32Error appendFile(std::wstring_view path, std::span<const std::uint8_t> bytes,
+                                                std::span<const std::uint8_t> prefixWhenEmpty) = 0;
     // DeleteFileW.
     [[nodiscard]] virtual Win32Error deleteFile(std::wstring_view path) = 0;
     // RemoveDirectoryW (the folder must be empty).

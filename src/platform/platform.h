@@ -14,6 +14,7 @@
 #include "platform/pnp_installer.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
+#include "platform/session.h"
 #include "platform/shell.h"
 #include "platform/sockets.h"
 #include "platform/spooler.h"
@@ -40,6 +41,7 @@ struct Platform {
     Shell& shell;
     Bluetooth& bluetooth;
     Sockets& sockets;
+    Session& session;
 };
 
 }  // namespace pos

@@ -162,6 +162,11 @@ public:
     // time: 127 when the library or the function is missing.
     [[nodiscard]] virtual Win32Error deletePrinterDriverPackage(std::wstring_view infPath,
                                                                 std::wstring_view environment) = 0;
+    // InstallPrinterDriverFromPackageW, looked up by name in winspool.drv at
+    // run time (127 when missing): installs a driver that the driver store
+    // holds, such as one of the system's own INF (ntprint.inf).
+    [[nodiscard]] virtual Win32Error installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,
+                                                              std::wstring_view environment) = 0;
     // AddMonitorW level 2.
     [[nodiscard]] virtual Win32Error addMonitor(const MonitorInfo2& monitor) = 0;
     // DeleteMonitorW.

@@ -5,12 +5,14 @@
 
 #include "app/app_context.h"
 #include "app/entry.h"
+#include "cli/command_entry.h"
 #include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/wizard_main_window.h"
+#include "ui/popups/progress_wnd.h"
 
-extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /*commandLine*/, int /*show*/) {
+extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* commandLine, int /*show*/) {
     // Before any DLL is loaded: nothing from the exe's own or the current
     // folder, which a user without rights may have filled.
     pos::win32::restrictDllSearch();
@@ -22,7 +24,14 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
     pos::EntryServices services{platform.platform(), toolkit, [&toolkit] {
         return pos::makeWizardMainWindow(pos::AppContext::instance(), toolkit.messageBoxes());
     }};
-    const int code = pos::runInstaller(services, instance);
+    // Switches run the command line's unattended install instead of the
+    // wizard; one that is not quiet shows its job in the progress window.
+    const int code = commandLine && pos::cli::hasArguments(commandLine)
+                         ? pos::cli::runCommandLine(services, instance, commandLine,
+                                                    [&toolkit](pos::AppContext& app) {
+                                                        return pos::makeProgressWindow(app, toolkit.messageBoxes());
+                                                    })
+                         : pos::runInstaller(services, instance);
     // A job still running when the window closed ends with the process; the
     // static destructors that a normal return runs are skipped, as they could
     // destroy what the job uses.

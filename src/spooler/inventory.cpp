@@ -12,14 +12,19 @@ namespace {
 constexpr std::uint32_t kLocalAndConnections = spool::kEnumLocal | spool::kEnumConnections;  // 6
 constexpr std::uint32_t kAllPrinters = kLocalAndConnections | spool::kEnumNetwork;            // 0x46
 
-// The installed drivers at level 8 (Vista or later) or 6.
+// The installed drivers of one environment at level 8 (Vista or later) or
+// 6, appended to `out`.
+void readDrivers(Platform& platform, bool vista, const std::wstring& environment, std::vector<InventoryEntry>& out) {
+    auto drivers = platform.spooler.enumPrinterDrivers(environment, vista ? 8 : 6);
+    if (!drivers.ok()) return;
+    out.reserve(out.size() + drivers.value.size());
+    for (auto& d : drivers.value)
+        out.push_back(InventoryEntry{{}, std::move(d.name), vista ? std::move(d.infPath) : std::wstring(), environment});
+}
+
 std::vector<InventoryEntry> readDrivers(Platform& platform, bool vista) {
     std::vector<InventoryEntry> out;
-    auto drivers = platform.spooler.enumPrinterDrivers(nativeDriverEnvironment(platform), vista ? 8 : 6);
-    if (!drivers.ok()) return out;
-    out.reserve(drivers.value.size());
-    for (auto& d : drivers.value)
-        out.push_back(InventoryEntry{{}, std::move(d.name), vista ? std::move(d.infPath) : std::wstring()});
+    readDrivers(platform, vista, nativeDriverEnvironment(platform), out);
     return out;
 }
 
@@ -27,7 +32,17 @@ std::vector<InventoryEntry> readDrivers(Platform& platform, bool vista) {
 
 void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list) {
     list.clear();
-    list = readDrivers(platform, IsVistaOrLater(platform));
+    const bool vista = IsVistaOrLater(platform);
+    // An older 32-bit installer registered its drivers in "Windows NT x86"
+    // even on a 64-bit system, so every environment is read; one that the
+    // spooler does not know (1805) simply lists nothing.
+    const std::wstring native = nativeDriverEnvironment(platform);
+    readDrivers(platform, vista, native, list);
+    if (native.empty()) return;  // an unknown processor: the spooler's default only
+    for (const std::uint16_t architecture : {arch::kX86, arch::kAmd64, arch::kIa64, arch::kArm64}) {
+        const std::wstring environment = driverEnvironmentFor(architecture);
+        if (environment != native) readDrivers(platform, vista, environment, list);
+    }
 }
 
 void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list) {

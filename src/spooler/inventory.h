@@ -17,8 +17,10 @@
 
 namespace pos {
 
-// Clears the list and fills it with the installed drivers, in the spooler's
-// order, with their INF paths on Vista or later (names only before).
+// Clears the list and fills it with the installed drivers of every
+// environment the spooler knows (the native one first, then x86, x64, IA64
+// and ARM64), each in the spooler's order, with its environment and, on
+// Vista or later, its INF path (names only before).
 void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list);
 // Clears the list and fills it with the local printers and connections, each
 // with its driver's name and, on Vista or later, the INF path of the first

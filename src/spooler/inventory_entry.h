@@ -9,6 +9,7 @@ struct InventoryEntry {
     std::wstring printerName;  // the queue's name; empty in the driver list
     std::wstring driverName;
     std::wstring infPath;      // empty before Vista or when unknown
+    std::wstring environment;  // the driver list's spooler environment ("Windows x64")
 };
 
 }  // namespace pos

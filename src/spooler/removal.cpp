@@ -1,5 +1,7 @@
 #include "spooler/removal.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "spooler/driver_environment.h"
 #include "spooler/spooler_service.h"
@@ -35,18 +37,22 @@ void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry
                 printersToDelete.push_back(printer.printerName);
 }
 
-void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
-                      const std::map<std::wstring, std::wstring>& driversToDelete,
-                      const std::vector<InventoryEntry>& installedDrivers, InstallLog& log) {
+RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
+                                const std::map<std::wstring, std::wstring>& driversToDelete,
+                                const std::vector<InventoryEntry>& installedDrivers, InstallLog& log) {
+    RemovalOutcome outcome;
     auto logFailure = [&](std::wstring_view name, Win32Error code) {
         log.append(log.text(L"tip.deletefail", name), true, false);
         log.append(log.text(L"tip.failreason", log.errorText(code)), true, false);
+        outcome.failed = true;
+        if (code == spool::kPrinterDriverInUse || code == spool::kPrinterDriverPackageInUse)
+            outcome.restartNeeded = true;
     };
 
     const bool vista = IsVistaOrLater(os);
-    // Driver calls name the native environment: a 32-bit process on a
-    // 64-bit system would otherwise delete in "Windows NT x86".
-    const std::wstring environment = nativeDriverEnvironment(os);
+    // Driver calls name the environment: a 32-bit process on a 64-bit system
+    // would otherwise delete in "Windows NT x86" alone.
+    const std::wstring native = nativeDriverEnvironment(os);
 
     if (!printersToDelete.empty()) {
         std::wstring listing = log.text(L"gb.title.wantdeleteprinter") + L"\r\n";
@@ -59,12 +65,20 @@ void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDel
         log.append(listing, false, false);
     }
 
-    // Names to delete that are installed under exactly that name; a later
-    // record of the same name replaces an earlier one.
-    std::map<std::wstring, InventoryEntry> removal;
-    for (const auto& [key, name] : driversToDelete)
-        for (const auto& record : installedDrivers)
-            if (record.driverName == name) removal[name] = record;
+    // Names to delete that are installed under exactly that name, with one
+    // record per environment in list order; a later record of the same name
+    // and environment replaces an earlier one.
+    std::map<std::wstring, std::vector<InventoryEntry>> removal;
+    for (const auto& [key, name] : driversToDelete) {
+        for (const auto& record : installedDrivers) {
+            if (record.driverName != name) continue;
+            auto& records = removal[name];
+            auto same = std::find_if(records.begin(), records.end(),
+                                     [&](const InventoryEntry& r) { return r.environment == record.environment; });
+            if (same != records.end()) *same = record;
+            else records.push_back(record);
+        }
+    }
 
     for (const auto& printerName : printersToDelete) {
         log.append(log.text(L"tip.startdeleteprinter", printerName), false, false);
@@ -101,28 +115,35 @@ void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDel
         }
     }
 
-    for (const auto& [name, record] : removal) {
-        log.append(log.text(L"tip.startdeletedriver", name), false, false);
-        const Win32Error code = os.spooler.deletePrinterDriver(environment, name);
-        if (code != err::kSuccess) {
-            logFailure(name, code);
-        } else {
-            log.append(log.text(L"tip.deletesuccess", name), false, false);
-            if (vista && !record.infPath.empty()) {
-                log.append(log.text(L"tip.startdeletepack", name), false, false);
-                // A missing package function (as under Wine) is reported as
-                // the failure it is (127), not as a removed package.
-                const Win32Error packageCode = os.spooler.deletePrinterDriverPackage(record.infPath, environment);
-                if (packageCode == err::kSuccess)
-                    log.append(log.text(L"tip.deletesuccess", name), false, false);
-                else
-                    logFailure(name, packageCode);
+    for (const auto& [name, records] : removal) {
+        for (const auto& record : records) {
+            // A record read without an environment (the spooler's default)
+            // is deleted in the native one, as before.
+            const std::wstring environment = record.environment.empty() ? native : record.environment;
+            const std::wstring shown = environment == native ? name : name + L" (" + environment + L")";
+            log.append(log.text(L"tip.startdeletedriver", shown), false, false);
+            const Win32Error code = os.spooler.deletePrinterDriver(environment, name);
+            if (code != err::kSuccess) {
+                logFailure(shown, code);
+            } else {
+                log.append(log.text(L"tip.deletesuccess", shown), false, false);
+                if (vista && !record.infPath.empty()) {
+                    log.append(log.text(L"tip.startdeletepack", shown), false, false);
+                    // A missing package function (as under Wine) is reported as
+                    // the failure it is (127), not as a removed package.
+                    const Win32Error packageCode = os.spooler.deletePrinterDriverPackage(record.infPath, environment);
+                    if (packageCode == err::kSuccess)
+                        log.append(log.text(L"tip.deletesuccess", shown), false, false);
+                    else
+                        logFailure(shown, packageCode);
+                }
             }
+            os.clock.sleep(kPauseAfterItem);
         }
-        os.clock.sleep(kPauseAfterItem);
     }
 
     log.append(L"", false, false);
+    return outcome;
 }
 
 }  // namespace pos

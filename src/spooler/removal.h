@@ -21,12 +21,21 @@ void SelectOldDrivers(const std::wstring& modelDriverName, const std::vector<Inv
                       const std::vector<InventoryEntry>& installedPrinters,
                       std::map<std::wstring, std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete);
 
+// What a removal left: whether anything failed, and whether a driver or
+// package was still in use (a restart lets it go).
+struct RemovalOutcome {
+    bool failed = false;
+    bool restartNeeded = false;
+};
+
 // Deletes the printers, then (after restarting the spooler, so that it lets
 // go of their files) the drivers of driversToDelete that are installed under
-// exactly that name, with their packages from Vista on. Every step is a line
-// of the log; a failure is logged in red with the system's reason and the
-// run goes on. Ends with an empty line.
-void RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
+// exactly that name, in every environment the list shows them in (the
+// native one first), each with its package from Vista on. Every step is a
+// line of the log; a driver outside the native environment is named with
+// its environment in parentheses. A failure is logged in red with the
+// system's reason and the run goes on. Ends with an empty line.
+RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
                       const std::map<std::wstring, std::wstring>& driversToDelete,
                       const std::vector<InventoryEntry>& installedDrivers, InstallLog& log);
 

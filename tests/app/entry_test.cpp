@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/entry.h"
+#include "app/install_lock.h"
 #include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
@@ -28,6 +29,7 @@ public:
     void setResourceKind(tk::ResourceKind) override { journal_.calls.push_back("setResourceKind"); }
     tk::ResourceManager& resources() override { return resources_; }
     tk::MessageBoxes& messageBoxes() override { return boxes_; }
+    tk::RecordingMessageBoxes& boxes() { return boxes_; }
     void runMessageLoop() override {
         journal_.calls.push_back("messageLoop");
         if (duringLoop) duringLoop();
@@ -125,6 +127,28 @@ TEST_F(EntryTest, WindowClosedDuringAnInstallLeavesWhatTheJobUsesInPlace) {
     for (int i = 0; i < 20000 && context.installJobRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(context.installJobRunning());
+}
+
+TEST_F(EntryTest, ASecondInstallerSaysAnotherRunsAndEndsWith1618) {
+    machine.setResource(129, L"ZIPRES", test::buildSkinArchive());
+    std::unique_ptr<NamedLock> first;
+    ASSERT_EQ(acquireInstallLock(machine.platform(), first), err::kSuccess);
+    EXPECT_EQ(run(), kAnotherInstallRunning);
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"setInstance", "setResourceKind", "shutdown"}));
+    ASSERT_EQ(toolkit.boxes().shown().size(), 1u);
+    EXPECT_EQ(toolkit.boxes().shown()[0].text,
+              L"Another installation is running. Wait until it has finished and start again.");
+    EXPECT_EQ(machine.com.coUninitializeCalls, 1);
+    first.reset();
+    // With the lock free the wizard runs, holds the lock while its window
+    // is open and writes its installs to the log file.
+    toolkit.duringLoop = [&] {
+        std::unique_ptr<NamedLock> second;
+        EXPECT_EQ(acquireInstallLock(machine.platform(), second), err::kLockHeld);
+    };
+    EXPECT_EQ(run(), 0);
+    ASSERT_NE(context.logFile, nullptr);
+    EXPECT_EQ(context.logFile->path(), L"C:\\ProgramData\\Corvalen\\PosPrinterSetup\\install.log");
 }
 
 TEST_F(EntryTest, FailingCoInitializeEndsAtOnceWithZero) {

@@ -34,6 +34,13 @@ TEST(TextTest, FillFormatSubstitutesOnlyTheFirstPercentS) {
     EXPECT_EQ(fillFormat(L"%s", L"%s%n"), L"%s%n");              // the argument is never a format
 }
 
+TEST(TextTest, FillFormatWithSeveralArgumentsFillsEachPercentSInTurn) {
+    EXPECT_EQ(fillFormat(L"Installing %s on %s", {L"RX-POS58", L"USB001"}), L"Installing RX-POS58 on USB001");
+    EXPECT_EQ(fillFormat(L"%s on %s", {L"%s", L"USB001"}), L"%s on USB001");  // a filled "%s" is not filled again
+    EXPECT_EQ(fillFormat(L"%s %s %s", {L"a"}), L"a %s %s");
+    EXPECT_EQ(fillFormat(L"100%% %s", {L"a", L"b"}), L"100% a");
+}
+
 TEST(TextTest, CaseBlindComparisonIsAsciiOnly) {
     EXPECT_TRUE(equalsNoCase(L"Btn_Start_Install", L"btn_start_install"));
     EXPECT_FALSE(equalsNoCase(L"abc", L"abcd"));

@@ -25,17 +25,21 @@ constexpr const char* kX64Machine = R"(<machine>
   </spooler>
 </machine>)";
 
-TEST(InventoryTest, ListsTheNativeEnvironmentsDriversWithTheirInfPaths) {
+TEST(InventoryTest, ListsTheDriversOfEveryEnvironmentNativeFirstWithTheirInfPaths) {
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     std::vector<InventoryEntry> drivers{{L"stale", L"stale", L"stale"}};
     listInstalledDrivers(m.platform(), drivers);
     // Duplicates (two versions) appear as the spooler reports them; the x86
-    // registration is not among them.
-    ASSERT_EQ(drivers.size(), 4u);
+    // registration an older installer left comes after the native ones.
+    ASSERT_EQ(drivers.size(), 5u);
     EXPECT_EQ(drivers[0].driverName, L"RX-POS58");
     EXPECT_EQ(drivers[0].infPath, L"C:\\Windows\\INF\\oem7.inf");
     EXPECT_EQ(drivers[2].infPath, L"C:\\Windows\\INF\\oem8.inf");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(drivers[i].environment, L"Windows x64");
+    EXPECT_EQ(drivers[4].driverName, L"RX-POS58");
+    EXPECT_EQ(drivers[4].environment, L"Windows NT x86");
+    EXPECT_EQ(drivers[4].infPath, L"C:\\Windows\\INF\\oem3.inf");
     for (const auto& d : drivers) EXPECT_TRUE(d.printerName.empty());
 }
 

@@ -61,16 +61,16 @@ TEST_F(RemovalTest, RemovesPrintersThenRestartsTheSpoolerThenRemovesDriverAndPac
         L"Try restarting the print service..", L"Starting the print service succeeded. Procedure.",
         L"Start deleting driver:RX-POS58", L"Delete success:RX-POS58 ",
         L"Start deleting package:RX-POS58", L"Delete success:RX-POS58 ",
+        L"Start deleting driver:RX-POS58 (Windows NT x86)", L"Delete success:RX-POS58 (Windows NT x86) ",
+        L"Start deleting package:RX-POS58 (Windows NT x86)", L"Delete success:RX-POS58 (Windows NT x86) ",
         L"", L"msg 753 0"}));
-    // The x64 driver, its printers and package are gone; the x86
-    // registration and the unrelated printer stay.
+    // The driver is gone from both environments with its packages and
+    // printers; the unrelated driver and printer stay.
     ASSERT_EQ(m.spooler.printers.size(), 1u);
     EXPECT_EQ(m.spooler.printers[0].printerName, L"Notes");
-    ASSERT_EQ(m.spooler.drivers.size(), 2u);
-    EXPECT_EQ(m.spooler.drivers[0].environment, L"Windows NT x86");
-    EXPECT_EQ(m.spooler.drivers[1].name, L"Generic / Text Only");
-    EXPECT_THAT(m.spooler.packages,
-                ElementsAre(L"C:\\Windows\\System32\\DriverStore\\FileRepository\\rxpos58.inf_x86\\rxpos58.inf"));
+    ASSERT_EQ(m.spooler.drivers.size(), 1u);
+    EXPECT_EQ(m.spooler.drivers[0].name, L"Generic / Text Only");
+    EXPECT_TRUE(m.spooler.packages.empty());
     EXPECT_EQ(m.spooler.defaultPrinter, L"");
     EXPECT_EQ(m.services.services[0].state, svc::kRunning);
     EXPECT_EQ(m.services.services[0].stopRequests, 1);
@@ -119,10 +119,13 @@ TEST_F(RemovalTest, FailuresAreLoggedInRedWithTheSystemReasonAndTheRunGoesOn) {
         L"Start deleting printer:RX-POS58", L"R Delete fail:RX-POS58 ", L"R Reason for failure:" + reason(5),
         L"Start deleting printer:RX-POS58 (1)", L"Delete success:RX-POS58 (1) ",
         L"Try restarting the print service..", L"Starting the print service succeeded. Procedure.",
-        // The printer left behind still uses the driver.
+        // The printer left behind still uses the driver; its x86 registration
+        // goes, its package does not.
         L"Start deleting driver:RX-POS58", L"R Delete fail:RX-POS58 ", L"R Reason for failure:" + reason(3001),
-        L""}));
-    EXPECT_EQ(m.spooler.drivers.size(), 3u);
+        L"Start deleting driver:RX-POS58 (Windows NT x86)", L"Delete success:RX-POS58 (Windows NT x86) ",
+        L"Start deleting package:RX-POS58 (Windows NT x86)", L"R Delete fail:RX-POS58 (Windows NT x86) ",
+        L"R Reason for failure:" + reason(87), L""}));
+    EXPECT_EQ(m.spooler.drivers.size(), 2u);
 }
 
 TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTried) {
@@ -188,8 +191,8 @@ TEST_F(RemovalTest, AMissingPackageFunctionIsAFailureNotASuccess) {
     context.removeOldDrivers();
     const auto lines = window.lines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[lines.size() - 4], L"Start deleting package:RX-POS58");
-    EXPECT_EQ(lines[lines.size() - 3], L"R Delete fail:RX-POS58 ");
+    EXPECT_EQ(lines[lines.size() - 4], L"Start deleting package:RX-POS58 (Windows NT x86)");
+    EXPECT_EQ(lines[lines.size() - 3], L"R Delete fail:RX-POS58 (Windows NT x86) ");
     EXPECT_EQ(lines[lines.size() - 2], L"R Reason for failure:" + reason(127));
 }
 

@@ -1,6 +1,6 @@
 // The <spooler> section of a scenario file:
 //
-//   <spooler admin="true" packagefunction="true" defaultexport="true" default="RX-POS58">
+//   <spooler admin="true" packagefunction="true" defaultexport="true" default="RX-POS58" inbox="present">
 //     <environment name="Windows x64" directory="C:\Windows\system32\spool\DRIVERS\x64">
 //       <file name="PAGEPOS58LABELUNI_TY.dll"/>
 //     </environment>
@@ -15,7 +15,9 @@
 // The four environments exist with their usual directories; an <environment>
 // element adds files to one (or a new environment). A driver without an
 // environment belongs to the machine's native one (so <os> comes first).
-// A driver's INF path also puts its package into the driver store.
+// A driver's INF path also puts its package into the driver store. inbox
+// (present, missing, refused) is how the system's ntprint.inf answers a
+// driver-store install of its "Generic / Text Only" driver.
 #include <algorithm>
 
 #include "base/text.h"
@@ -126,6 +128,11 @@ bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e) {
     s.packageFunction = *package;
     s.defaultExport = *defaultExport;
     s.defaultPrinter = e.attributeOr(L"default", s.defaultPrinter);
+    const std::wstring inbox = toLowerAscii(e.attributeOr(L"inbox", L"present"));
+    if (inbox == L"present") s.inboxDriver = SimSpoolerState::InboxDriver::Present;
+    else if (inbox == L"missing") s.inboxDriver = SimSpoolerState::InboxDriver::Missing;
+    else if (inbox == L"refused") s.inboxDriver = SimSpoolerState::InboxDriver::Refused;
+    else return ctx.fail(L"inbox must be present, missing or refused");
     for (const auto& child : e.children) {
         bool ok = true;
         if (child.is(L"environment")) {

@@ -130,6 +130,7 @@ private:
         for (const auto& env : m_.spooler.environments) addFolderTree(cleanPath(env.directory));
         addFolderTree(L"C:\\Program Files");
         if (m_.os.is64Bit()) addFolderTree(L"C:\\Program Files (x86)");
+        addFolderTree(L"C:\\ProgramData");
     }
 
     SimMachine& m_;
@@ -230,6 +231,25 @@ Win32Error SimFileSystem::writeFile(std::wstring_view path, std::span<const std:
         return *e;
     }
     node.bytes.assign(bytes.begin(), bytes.end());
+    return err::kSuccess;
+}
+
+Win32Error SimFileSystem::appendFile(std::wstring_view path, std::span<const std::uint8_t> bytes,
+                                     std::span<const std::uint8_t> prefixWhenEmpty) {
+    std::lock_guard lock(m_.mutex);
+    if (auto e = m_.faults.take(L"CreateFileW", path)) return *e;
+    Files files(m_);
+    const std::wstring clean = files.redirected(path);
+    const std::wstring key = toLowerAscii(clean);
+    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+    SimFileNode* existing = files.find(key);
+    if (existing && existing->reparsePoint) return err::kStoppedOnLink;
+    if (existing && (existing->directory || existing->readOnly)) return err::kAccessDenied;
+    auto& node = m_.files.nodes[key];
+    if (!existing) node = SimFileNode{clean, false, false, {}};
+    if (auto e = m_.faults.take(L"WriteFile", path)) return *e;
+    if (node.bytes.empty()) node.bytes.assign(prefixWhenEmpty.begin(), prefixWhenEmpty.end());
+    node.bytes.insert(node.bytes.end(), bytes.begin(), bytes.end());
     return err::kSuccess;
 }
 

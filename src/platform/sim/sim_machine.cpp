@@ -12,12 +12,13 @@
 #include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_bluetooth.h"
 #include "platform/sim/sim_sockets.h"
+#include "platform/sim/sim_session.h"
 
 namespace pos::sim {
 
 struct SimMachine::Services {
     explicit Services(SimMachine& m)
-        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(m) {}
+        : system(m), registry(m), clock(m), resources(m), errors(m), com(m), spooler(m), spoolerPorts(m), serviceControl(m), deviceSetup(m), pnpInstaller(m), fileSystem(m), deviceIo(m), shell(m), bluetooth(m), sockets(m), session(m) {}
     SimSystemInfo system;
     SimRegistry registry;
     SimClock clock;
@@ -34,6 +35,7 @@ struct SimMachine::Services {
     SimShell shell;
     SimBluetooth bluetooth;
     SimSockets sockets;  // real sockets on every build, counted and failed by the machine
+    SimSession session;
 };
 
 SimMachine::SimMachine()
@@ -50,7 +52,8 @@ SimMachine::SimMachine()
                                                     services_->deviceIo,
                                                     services_->shell,
                                                     services_->bluetooth,
-                                                    services_->sockets})) {}
+                                                    services_->sockets,
+                                                    services_->session})) {}
 
 SimMachine::~SimMachine() = default;
 

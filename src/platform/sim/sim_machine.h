@@ -23,6 +23,7 @@
 #include "platform/sim/sim_device_io_state.h"
 #include "platform/sim/sim_shell_state.h"
 #include "platform/sim/sim_bluetooth_state.h"
+#include "platform/sim/sim_session_state.h"
 
 namespace pos::sim {
 
@@ -73,6 +74,7 @@ public:
     SimDeviceIoState deviceIo;
     SimShellState shell;
     SimBluetoothState bluetooth;
+    SimSessionState session;
     SimFaults faults;
     SimHandles handles;  // what the program has open on the machine
 

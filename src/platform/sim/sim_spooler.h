@@ -29,6 +29,8 @@ public:
                            std::unique_ptr<PrinterHandle>& printer) override;
     Win32Error deletePrinterDriver(std::wstring_view environment, std::wstring_view driverName) override;
     Win32Error deletePrinterDriverPackage(std::wstring_view infPath, std::wstring_view environment) override;
+    Win32Error installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,
+                                        std::wstring_view environment) override;
     Win32Error addMonitor(const MonitorInfo2& monitor) override;
     Win32Error deleteMonitor(std::wstring_view environment, std::wstring_view monitorName) override;
 

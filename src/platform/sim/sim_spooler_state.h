@@ -27,6 +27,11 @@ struct SimSpoolerState {
     bool admin = true;
     // Whether winspool.drv exports DeletePrinterDriverPackageW (Wine does not).
     bool packageFunction = true;
+    // The system's own "Generic / Text Only" driver in its ntprint.inf, as
+    // the driver-store install finds it: there, missing from this system's
+    // store, or refused by the system.
+    enum class InboxDriver { Present, Missing, Refused };
+    InboxDriver inboxDriver = InboxDriver::Present;
     // Whether winspool.drv exports the set-default ordinal 204.
     bool defaultExport = true;
     std::vector<SimDriverEnvironment> environments = {

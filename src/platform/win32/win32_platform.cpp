@@ -10,6 +10,7 @@
 #include "platform/win32/win32_device_io.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_bluetooth.h"
+#include "platform/win32/win32_session.h"
 
 namespace pos::win32 {
 
@@ -30,6 +31,7 @@ struct Win32Platform::Services {
     Win32Shell shell;
     Win32Bluetooth bluetooth;
     std::unique_ptr<Sockets> sockets = makeSystemSockets();
+    Win32Session session;
 };
 
 Win32Platform::Win32Platform()
@@ -46,7 +48,8 @@ Win32Platform::Win32Platform()
                                                     services_->deviceIo,
                                                     services_->shell,
                                                     services_->bluetooth,
-                                                    *services_->sockets})) {}
+                                                    *services_->sockets,
+                                                    services_->session})) {}
 
 Win32Platform::~Win32Platform() = default;
 

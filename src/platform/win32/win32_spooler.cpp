@@ -200,6 +200,22 @@ Win32Error Win32Spooler::deletePrinterDriverPackage(std::wstring_view infPath, s
     return static_cast<Win32Error>(result);
 }
 
+Win32Error Win32Spooler::installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,
+                                                  std::wstring_view environment) {
+    UniqueModule winspool(loadSystemLibrary(L"winspool.drv"));
+    if (!winspool) return ERROR_PROC_NOT_FOUND;
+    using InstallFromPackage = HRESULT(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, DWORD);
+    const auto install = procAddress<InstallFromPackage>(winspool.get(), "InstallPrinterDriverFromPackageW");
+    if (!install) return ERROR_PROC_NOT_FOUND;
+    const std::wstring inf(infPath), name(driverName), env(environment);
+    ::SetLastError(ERROR_SUCCESS);
+    const HRESULT result = install(nullptr, inf.c_str(), name.c_str(), environmentOrNull(env), 0);
+    if (result == S_OK) return ERROR_SUCCESS;
+    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return static_cast<Win32Error>(HRESULT_CODE(result));
+    const Win32Error error = lastError();
+    return error != ERROR_SUCCESS ? error : static_cast<Win32Error>(result);
+}
+
 Win32Error Win32Spooler::addMonitor(const MonitorInfo2& monitor) {
     std::wstring name = monitor.name, environment = monitor.environment, dll = monitor.dllName;
     MONITOR_INFO_2W record{name.data(), environment.empty() ? nullptr : environment.data(), dll.data()};

@@ -50,7 +50,7 @@ void PopupFixture::start(Bluetooth* bluetooth, Clock* clock, Sockets* sockets) {
     platform.emplace(Platform{p.system, p.registry, p.resources, clock ? *clock : p.clock, p.errors, p.com, p.spooler,
                               p.spoolerPorts, p.serviceControl, p.deviceSetup, p.pnpInstaller, p.fileSystem,
                               p.deviceIo, p.shell, bluetooth ? *bluetooth : p.bluetooth,
-                              sockets ? *sockets : p.sockets});
+                              sockets ? *sockets : p.sockets, p.session});
     app.emplace(AppServices{*platform, resources});
     app->languageId = kLangEnglish;
     // Each look-up brings a paired device's virtual COM port nearer, as the

@@ -1,13 +1,14 @@
 // The popups in real windows over the skin's main window, each filled from
 // a simulated machine, for screenshots under Wine
 // (tests/ui/popups/win32/popup_screenshots.sh).
-//   popup_gallery.exe --popup msg|net|ble|info|usb [--lang en|cn] [--quit-after MS]
+//   popup_gallery.exe --popup msg|net|ble|info|usb|progress [--lang en|cn] [--quit-after MS]
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "app/app_context.h"
 #include "app/entry.h"
+#include "base/text.h"
 #include "app/window_messages.h"
 #include "devices/bluetooth_settings.h"
 #include "platform/sim/scenario_file.h"
@@ -20,6 +21,7 @@
 #include "ui/popups/pop_search_spp.h"
 #include "ui/popups/pop_show_info.h"
 #include "ui/popups/pop_show_usb.h"
+#include "ui/popups/progress_wnd.h"
 
 namespace {
 
@@ -113,6 +115,24 @@ int wmain(int argc, wchar_t** argv) {
     } else if (which == L"usb") {
         CPopShowUSB popup(context, usb);
         (void)popup.open(owner.handle());
+    } else if (which == L"progress") {
+        // The command line's window stands alone; its job sends two log
+        // lines, the last in red, and ends when the gallery should quit.
+        owner.showWindow(false);
+        const auto window = makeProgressWindow(app, toolkit.messageBoxes());
+        const std::wstring running = toolkit.resources().getText(L"cli.progress.install");
+        if (window->showRunning(fillFormat(running, {L"RX-POS58", L"USB001"}))) {
+            std::thread job([&window, quitAfter] {
+                sendInstallLogLine(window->logWindow(), L"Driver name:RX-POS58", false, false);
+                sendInstallLogLine(window->logWindow(),
+                                   L"Installation failed with error message:The printer name is invalid.\r\n(1801)",
+                                   true, false);
+                std::this_thread::sleep_for(std::chrono::milliseconds(quitAfter > 0 ? quitAfter - 500 : 3000));
+                window->jobEnded();
+            });
+            window->runUntilClosed();
+            job.join();
+        }
     }
     if (timer.joinable()) timer.join();
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of every popup under Wine and Xvfb, at 100 % and 150 % (or the
-# scales given), in English, and at 100 % in Chinese.
+# scales given), in English, and at 100 % in Chinese; the command line's
+# progress window in Chinese at every scale.
 #   tests/ui/popups/win32/popup_screenshots.sh <windows build dir> [output dir] [scale ...]
 # Output: <output dir>/popup_<scale>_<lang>_<popup>.png (default build/windows/screenshots).
 # Needs: xvfb, imagemagick (import), fonts-wqy-microhei (CJK text).
@@ -37,9 +38,9 @@ for scale in "${scales[@]}"; do
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1 || true
   wineserver -w || true
   wine cmd /c exit >/dev/null 2>&1 || true  # a warm start for the first shot
-  for popup in msg net ble info usb; do
+  for popup in msg net ble info usb progress; do
     shoot "$scale" en "$popup"
-    [ "$scale" = 100 ] && shoot "$scale" cn "$popup"
+    [ "$scale" = 100 ] || [ "$popup" = progress ] && shoot "$scale" cn "$popup"
   done
 done
 wineserver -k 2>/dev/null || true

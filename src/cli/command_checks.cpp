@@ -1,0 +1,125 @@
+#include "cli/command_checks.h"
+
+#include "app/install_lock.h"
+#include "base/text.h"
+#include "catalog/model_catalog.h"
+#include "cli/exit_codes.h"
+#include "engine/log_file.h"
+#include "platform/error_text.h"
+#include "ports/network_ports.h"
+#include "ports/port_inventory.h"
+#include "spooler/spooler_service.h"
+
+namespace pos::cli {
+namespace {
+
+constexpr std::size_t kMaxPrinterName = 220;  // the spooler's limit for a local printer's name
+constexpr std::size_t kMaxAddress = 15;       // the TCP/IP monitor's address field
+
+CheckResult bad(CommandOutput& out, std::wstring_view id, std::wstring_view argument) {
+    out.tell(out.context().text(id, argument));
+    return exitcode::kBadArguments;
+}
+
+bool addressLooksValid(std::wstring_view address) {
+    if (address.empty() || address.size() > kMaxAddress) return false;
+    for (const wchar_t c : address) {
+        const bool ok = (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+                        c == L'.' || c == L'-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void listPortsOfRunningSpooler(AppContext& c) {
+    ListPorts(c.platform(), c.ports);
+    if (!c.ports.empty()) return;
+    // A stopped spooler lists no ports: start it and ask again. Asking first
+    // spares the service manager's round trips when it runs, as it mostly does.
+    if (startSpooler(c.platform()) != -1) ListPorts(c.platform(), c.ports);
+}
+
+CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {
+    const std::wstring id = decimal(*o.model);
+    if (!ModelCatalog::instance().models.count(*o.model)) return bad(out, L"cli.error.model", id);
+    if (needsDriver && !out.context().modelDriverSets.count(*o.model)) return bad(out, L"cli.error.nodriver", id);
+    return std::nullopt;
+}
+
+CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached) {
+    AppContext& c = out.context();
+    listPortsOfRunningSpooler(c);
+    create = false;
+    bool exists = false;
+    for (const auto& port : c.ports) exists = exists || port.name == o.port;
+    // A queue may be made on a USB port whose printer is not plugged in yet;
+    // a test print needs the printer there.
+    if (!exists && !mustBeAttached) exists = PortExists(c.platform(), o.port);
+    if (exists) {
+        // An address for a port that exists would be silently ignored.
+        if (!o.address.empty()) return bad(out, L"cli.error.address", o.port);
+        return std::nullopt;
+    }
+    if (o.address.empty()) {
+        return o.port.rfind(L"IP_", 0) == 0 ? bad(out, L"cli.error.address", o.port)
+                                            : bad(out, L"cli.error.port", o.port);
+    }
+    if (o.port.rfind(L"IP_", 0) != 0) return bad(out, L"cli.error.port", o.port);
+    if (!addressLooksValid(o.address)) return bad(out, L"cli.error.address", o.address);
+    create = true;
+    return std::nullopt;
+}
+
+CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out) {
+    if (!o.printerName.empty()) {
+        const std::wstring& n = o.printerName;
+        bool ok = n.size() <= kMaxPrinterName && n.find_first_of(L"\\,") == std::wstring::npos &&
+                  n.find_first_not_of(L' ') != std::wstring::npos;
+        for (const wchar_t ch : n) ok = ok && ch >= 32;
+        if (!ok) return bad(out, L"cli.error.name", n);
+    }
+    if (!o.logPath.empty() && !isPlainFullPath(o.logPath)) return bad(out, L"cli.error.log", o.logPath);
+    return std::nullopt;
+}
+
+CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out,
+                          std::unique_ptr<NamedLock>& lock) {
+    AppContext& c = out.context();
+    Platform& p = c.platform();
+    if (!p.session.elevated()) {
+        out.tell(c.text(L"tip.needadmin"));
+        return exitcode::kNotElevated;
+    }
+    if (acquireInstallLock(p, lock) != err::kSuccess) {
+        out.tell(c.text(L"tip.anotherinstall"));
+        return exitcode::kAnotherInstall;
+    }
+    const PreparedLogFile prepared =
+        o.logPath.empty() ? prepareDefaultLogFile(p.session, p.fileSystem) : prepareGivenLogFile(p.fileSystem, o.logPath);
+    if (prepared.error != err::kSuccess) {
+        out.tell(c.text(L"cli.error.log", o.logPath.empty() ? prepared.path : o.logPath) + L" " +
+                 systemErrorText(p.errors, c.languageId, prepared.error));
+        return exitcode::kFailure;
+    }
+    c.logFile = std::make_shared<LogFile>(p.fileSystem, p.clock, prepared.path);
+    c.logFile->write(L"PosPrinterSetup " + std::wstring(commandLine), false);
+    for (const auto& folder : prepared.resetFolders) c.logFile->write(c.text(L"tip.resetfolder", folder), false);
+    if (c.logFile->firstError() != err::kSuccess) {
+        out.tell(c.text(L"cli.error.log", prepared.path) + L" " +
+                 systemErrorText(p.errors, c.languageId, c.logFile->firstError()));
+        c.logFile.reset();
+        return exitcode::kFailure;
+    }
+    (void)out.line(c.text(L"tip.logfileis", prepared.path));
+    return std::nullopt;
+}
+
+CheckResult createPort(const CommandOptions& o, CommandOutput& out) {
+    if (AddNetworkPort(out.context().platform(), o.port, o.address, *o.tcpPort)) return std::nullopt;
+    out.fail(out.context().text(L"cli.error.portcreate", o.port));
+    return exitcode::kFailure;
+}
+
+}  // namespace pos::cli

@@ -1,0 +1,40 @@
+// The checks and preparations that the install, the removal and the test
+// print share: arguments first (nothing changes on a bad one), then rights,
+// the install lock and the log file.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/command_output.h"
+
+namespace pos::cli {
+
+// An exit code when the check failed (the reason told), nothing when it passed.
+using CheckResult = std::optional<int>;
+
+// The context's ports afresh, from a spooler started when it was stopped.
+void listPortsOfRunningSpooler(AppContext& c);
+
+// The model is in the catalog and, when `needsDriver`, has a driver set.
+[[nodiscard]] CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver);
+// The port exists (the context's ports are listed afresh; a USB port only
+// with its printer attached when `mustBeAttached`), or is a new "IP_" port
+// given with /address and /tcpport; `create` tells which.
+[[nodiscard]] CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached);
+// The printer name (when given) and the log file's path (when given) are
+// usable.
+[[nodiscard]] CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out);
+
+// Administrator rights, the install lock (kept in `lock` until the command
+// ends) and the log file (made the context's log file). The log's first
+// line names the command.
+[[nodiscard]] CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out,
+                                        std::unique_ptr<NamedLock>& lock);
+
+// Creates the new TCP/IP port; the failure is logged.
+[[nodiscard]] CheckResult createPort(const CommandOptions& o, CommandOutput& out);
+
+}  // namespace pos::cli

@@ -1,0 +1,33 @@
+#include "cli/command_entry.h"
+
+#include <utility>
+
+#include "app/app_context.h"
+#include "cli/command_run.h"
+#include "cli/exit_codes.h"
+#include "i18n/language_loader.h"
+
+namespace pos::cli {
+
+bool hasArguments(std::wstring_view commandLine) {
+    return commandLine.find_first_not_of(L" \t\r\n") != std::wstring_view::npos;
+}
+
+int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_view commandLine,
+                   ProgressWindowFactory progressWindows) {
+    const ParsedCommand command = parseCommandLine(splitCommandLine(commandLine));
+    // The install, the removal and the test print start outside programs
+    // through the shell, which wants COM; nothing here needs OLE.
+    const Action action = command.options.action;
+    const bool shell = command.ok() && (action == Action::Install || action == Action::Remove || action == Action::TestPrint);
+    const ComUse com = shell ? ComUse::Com : ComUse::None;
+    AppContext* context = startProcess(services, instanceHandle, com);
+    if (!context) return exitcode::kFailure;
+    loadStartLanguage(context->resources(), context->defaultLanguage());
+    CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
+    const int code = runCommand(command, commandLine, out);
+    endProcess(services, com);
+    return code;
+}
+
+}  // namespace pos::cli

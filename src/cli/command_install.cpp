@@ -1,0 +1,86 @@
+// /install and /remove: the wizard's install job and removal, every log line
+// going to the log file; shown in the progress window unless quiet.
+#include "base/scope_exit.h"
+#include "base/text.h"
+#include "cli/command_checks.h"
+#include "cli/command_run.h"
+#include "cli/exit_codes.h"
+#include "engine/install_steps.h"
+#include "spooler/inventory.h"
+
+namespace pos::cli {
+namespace {
+
+// The model's old printers and drivers, chosen as the wizard chooses them.
+void selectOldDrivers(AppContext& c) {
+    listInstalledDrivers(c.platform(), c.installedDrivers);
+    listInstalledPrinters(c.platform(), c.installedPrinters);
+    c.selectOldDriversForRemoval();
+}
+
+int finish(CommandOutput& out, int code) {
+    if (out.context().logFile) out.context().logFile->write(out.context().text(L"cli.exitcode", decimal(code)), false);
+    return code;
+}
+
+}  // namespace
+
+int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out) {
+    AppContext& c = out.context();
+    bool createNewPort = false;
+    if (auto e = checkModel(o, out, true)) return *e;
+    if (auto e = checkPort(o, out, createNewPort, false)) return *e;
+    if (auto e = checkNameAndLog(o, out)) return *e;
+    std::unique_ptr<NamedLock> lock;
+    if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
+    if (createNewPort) {
+        if (auto e = createPort(o, out)) return finish(out, *e);
+    }
+
+    // The job names the printer after the set; /name changes it for this
+    // command only.
+    ModelDriverSet& set = c.modelDriverSets.at(*o.model);
+    const auto keepName = scopeExit([&set, name = set.printerName] { set.printerName = name; });
+    if (!o.printerName.empty()) set.printerName = o.printerName;
+    InstallSettings& s = c.settings;
+    s.modelId = s.listModelId = *o.model;
+    s.portName = o.port;
+    s.setDefault = o.setDefault ? 1 : -1;
+    s.deleteOldDriver = o.removeOld ? 1 : 0;
+    s.driverName = set.driverName;
+    s.printerName = set.printerName;
+    s.openProperties = false;
+    s.useGenericDriver = false;
+    if (!ArchiveHasDriverFiles(set, c.platform(), c.resources())) {
+        if (!o.generic) {
+            out.fail(c.text(L"tip.nodriverfiles"));
+            return finish(out, exitcode::kFailure);
+        }
+        s.useGenericDriver = true;
+    }
+    selectOldDrivers(c);
+
+    InstallResult result;
+    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}), [&c, &result] {
+        (void)c.runInstallJob([&result](const InstallResult& r) { result = r; });
+    });
+    if (!result.printerCreated) return finish(out, exitcode::kFailure);
+    return finish(out, result.restartNeeded ? exitcode::kRestartNeeded : exitcode::kSuccess);
+}
+
+int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out) {
+    AppContext& c = out.context();
+    if (auto e = checkModel(o, out, true)) return *e;
+    if (auto e = checkNameAndLog(o, out)) return *e;
+    std::unique_ptr<NamedLock> lock;
+    if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
+    c.settings.modelId = c.settings.listModelId = *o.model;
+    selectOldDrivers(c);
+    RemovalOutcome outcome;
+    const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
+    runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &outcome] { outcome = c.removeOldDrivers(); });
+    if (outcome.restartNeeded) return finish(out, exitcode::kRestartNeeded);
+    return finish(out, outcome.failed ? exitcode::kFailure : exitcode::kSuccess);
+}
+
+}  // namespace pos::cli

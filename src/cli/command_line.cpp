@@ -1,0 +1,188 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace pos::cli {
+namespace {
+
+// What a switch is: the command it starts, or an option with or without a
+// value, and the commands an option goes with.
+enum Takes : std::uint8_t { kInstall = 1, kRemove = 2, kTestPrint = 4, kLists = 8 };
+
+struct Switch {
+    std::wstring_view name;
+    Action action;      // Action::None for an option
+    bool value;         // an option that takes the next argument
+    std::uint8_t with;  // the commands an option goes with
+};
+
+constexpr Switch kSwitches[] = {
+    {L"?", Action::Usage, false, 0},
+    {L"help", Action::Usage, false, 0},
+    {L"install", Action::Install, false, 0},
+    {L"remove", Action::Remove, false, 0},
+    {L"list-ports", Action::ListPorts, false, 0},
+    {L"list-models", Action::ListModels, false, 0},
+    {L"list-usb", Action::ListUsb, false, 0},
+    {L"testprint", Action::TestPrint, false, 0},
+    {L"model", Action::None, true, kInstall | kRemove | kTestPrint},
+    {L"port", Action::None, true, kInstall | kTestPrint},
+    {L"name", Action::None, true, kInstall},
+    {L"default", Action::None, false, kInstall},
+    {L"removeold", Action::None, false, kInstall},
+    {L"generic", Action::None, false, kInstall},
+    {L"address", Action::None, true, kInstall | kTestPrint},
+    {L"tcpport", Action::None, true, kInstall | kTestPrint},
+    {L"log", Action::None, true, kInstall | kRemove | kLists},
+    {L"quiet", Action::None, false, kInstall | kRemove | kTestPrint | kLists},
+    {L"self", Action::None, false, kTestPrint},
+};
+
+std::uint8_t commandBit(Action a) {
+    switch (a) {
+        case Action::Install: return kInstall;
+        case Action::Remove: return kRemove;
+        case Action::TestPrint: return kTestPrint;
+        case Action::ListPorts:
+        case Action::ListModels:
+        case Action::ListUsb: return kLists;
+        default: return 0;
+    }
+}
+
+const Switch* findSwitch(std::wstring_view argument) {
+    if (argument.size() < 2 || (argument[0] != L'/' && argument[0] != L'-')) return nullptr;
+    const std::wstring_view name = argument.substr(1);
+    for (const auto& s : kSwitches)
+        if (equalsNoCase(s.name, name)) return &s;
+    return nullptr;
+}
+
+// A whole decimal number from min to max, nothing else.
+std::optional<std::uint32_t> number(std::wstring_view text, std::uint32_t min, std::uint32_t max) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - L'0');
+    }
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+ParsedCommand failure(std::wstring_view id, std::wstring_view argument) {
+    ParsedCommand out;
+    out.errorId = std::wstring(id);
+    out.errorArgument = std::wstring(argument);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::wstring> splitCommandLine(std::wstring_view line) {
+    std::vector<std::wstring> out;
+    std::size_t i = 0;
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; };
+    while (true) {
+        while (i < line.size() && blank(line[i])) ++i;
+        if (i >= line.size()) break;
+        std::wstring argument;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !blank(line[i]))) {
+            std::size_t slashes = 0;
+            while (i < line.size() && line[i] == L'\\') {
+                ++slashes;
+                ++i;
+            }
+            if (i < line.size() && line[i] == L'"') {
+                argument.append(slashes / 2, L'\\');
+                if (slashes % 2 == 1) {
+                    argument += L'"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+                    argument += L'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+            } else {
+                argument.append(slashes, L'\\');
+                if (i < line.size() && (quoted || !blank(line[i]))) argument += line[i++];
+            }
+        }
+        out.push_back(std::move(argument));
+    }
+    return out;
+}
+
+ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
+    ParsedCommand parsed;
+    CommandOptions& o = parsed.options;
+    std::vector<const Switch*> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        const Switch* s = findSwitch(argument);
+        if (!s) return failure(L"cli.error.unknown", argument);
+        if (std::find(given.begin(), given.end(), s) != given.end()) return failure(L"cli.error.twice", argument);
+        if (s->action != Action::None) {
+            if (o.action != Action::None) return failure(L"cli.error.action", argument);
+            o.action = s->action;
+            given.push_back(s);
+            continue;
+        }
+        given.push_back(s);
+        std::wstring value;
+        if (s->value) {
+            // A value never starts a switch: "/model /port" lacks the model.
+            if (i + 1 >= arguments.size() || findSwitch(arguments[i + 1]) || arguments[i + 1].empty())
+                return failure(L"cli.error.value", argument);
+            value = arguments[++i];
+        }
+        const std::wstring_view name = s->name;
+        if (name == L"model") {
+            const auto n = number(value, 0, 999999);
+            if (!n) return failure(L"cli.error.number", value);
+            o.model = static_cast<int>(*n);
+        } else if (name == L"tcpport") {
+            const auto n = number(value, 1, 65535);
+            if (!n) return failure(L"cli.error.address", value);
+            o.tcpPort = *n;
+        } else if (name == L"port") {
+            o.port = value;
+        } else if (name == L"name") {
+            o.printerName = value;
+        } else if (name == L"log") {
+            o.logPath = value;
+        } else if (name == L"address") {
+            o.address = value;
+        } else if (name == L"default") {
+            o.setDefault = true;
+        } else if (name == L"removeold") {
+            o.removeOld = true;
+        } else if (name == L"generic") {
+            o.generic = true;
+        } else if (name == L"quiet") {
+            o.quiet = true;
+        } else if (name == L"self") {
+            o.selfTest = true;
+        }
+    }
+    if (o.action == Action::None) return failure(L"cli.error.action", L"");
+    if (o.action == Action::Usage) {
+        if (given.size() > 1) return failure(L"cli.error.notfor", L"/?");
+        return parsed;
+    }
+    const std::uint8_t bit = commandBit(o.action);
+    for (const Switch* s : given)
+        if (s->action == Action::None && !(s->with & bit)) return failure(L"cli.error.notfor", L"/" + std::wstring(s->name));
+    const bool needsModel = bit & (kInstall | kRemove | kTestPrint);
+    const bool needsPort = bit & (kInstall | kTestPrint);
+    if (needsModel && !o.model) return failure(L"cli.error.required", L"/model");
+    if (needsPort && o.port.empty()) return failure(L"cli.error.required", L"/port");
+    if (o.address.empty() != !o.tcpPort) return failure(L"cli.error.address", o.port);
+    return parsed;
+}
+
+}  // namespace pos::cli

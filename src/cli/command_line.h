@@ -1,0 +1,49 @@
+// The product's command line: split into arguments by the system's rules
+// and parsed into one command with its options. Switches start with "/" or
+// "-" and are matched ignoring case; a value is the next argument.
+// Parsing checks the form only; whether the model, port and paths exist is
+// checked before the command runs (command_run.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pos::cli {
+
+enum class Action { None, Usage, Install, Remove, ListPorts, ListModels, ListUsb, TestPrint };
+
+struct CommandOptions {
+    Action action = Action::None;
+    std::optional<int> model;
+    std::wstring port;
+    std::wstring printerName;
+    std::wstring logPath;
+    std::wstring address;
+    std::optional<std::uint32_t> tcpPort;
+    bool setDefault = false;
+    bool removeOld = false;
+    bool quiet = false;
+    bool selfTest = false;
+    bool generic = false;
+};
+
+// A parse: the options, or a reason (a text id and the argument it names).
+struct ParsedCommand {
+    CommandOptions options;
+    std::wstring errorId;
+    std::wstring errorArgument;
+    [[nodiscard]] bool ok() const noexcept { return errorId.empty(); }
+};
+
+// CommandLineToArgvW's rules for the arguments after the program name:
+// blanks separate, double quotes group, 2n backslashes before a quote give n
+// and a quote mark, 2n+1 give n and a literal quote, "" inside quotes is a
+// literal quote.
+[[nodiscard]] std::vector<std::wstring> splitCommandLine(std::wstring_view commandLine);
+
+[[nodiscard]] ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments);
+
+}  // namespace pos::cli

@@ -1,0 +1,107 @@
+// /list-ports, /list-models and /list-usb: one record a line, fields
+// separated by tabs, for scripts.
+#include <cstdio>
+
+#include "base/text.h"
+#include "catalog/model_catalog.h"
+#include "cli/command_checks.h"
+#include "cli/command_run.h"
+#include "cli/exit_codes.h"
+#include "engine/log_file.h"
+#include "ports/port_inventory.h"
+#include "ports/usb_port_mapping.h"
+
+namespace pos::cli {
+namespace {
+
+std::wstring_view kindName(PortKind kind) {
+    switch (kind) {
+        case PortKind::Usb: return L"usb";
+        case PortKind::Network: return L"network";
+        case PortKind::Bluetooth: return L"bluetooth";
+        case PortKind::Parallel: return L"parallel";
+        case PortKind::Serial: return L"serial";
+        case PortKind::Custom: return L"custom";
+        default: return L"other";
+    }
+}
+
+// Tabs or line breaks inside a field would split the record.
+std::wstring field(std::wstring_view text) {
+    std::wstring out(text);
+    for (auto& c : out)
+        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
+    return out;
+}
+
+std::wstring hex4(std::uint16_t value) {
+    static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring out = L"0x";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+    return out;
+}
+
+std::vector<std::wstring> portRecords(AppContext& c) {
+    listPortsOfRunningSpooler(c);
+    std::vector<std::wstring> out;
+    for (const PortEntry& p : c.ports)
+        out.push_back(field(p.name) + L"\t" + std::wstring(kindName(p.kind)) + L"\t" + field(p.description) + L"\t" +
+                      field(p.monitor) + L"\t" + field(p.deviceName));
+    return out;
+}
+
+std::vector<std::wstring> modelRecords(AppContext& c) {
+    const ModelCatalog& catalog = ModelCatalog::instance();
+    std::vector<std::wstring> out;
+    for (const auto& [id, model] : catalog.models) {
+        std::wstring group;
+        for (const auto& g : catalog.groups)
+            if (g.groupId == model.groupId) group = c.text(g.nameId);
+        const auto set = c.modelDriverSets.find(id);
+        out.push_back(decimal(id) + L"\t" + field(group) + L"\t" + field(c.text(model.nameId)) + L"\t" +
+                      (set != c.modelDriverSets.end() ? field(set->second.driverName) : std::wstring()));
+    }
+    return out;
+}
+
+std::vector<std::wstring> usbRecords(AppContext& c) {
+    std::vector<UsbPrinterRecord> printers;
+    ListAttachedUsbPrinters(c.platform(), printers);
+    std::vector<std::wstring> out;
+    for (const auto& r : printers)
+        out.push_back(field(r.portName) + L"\t" + hex4(r.vendorId) + L"\t" + hex4(r.productId) + L"\t" +
+                      field(r.manufacturer) + L"\t" + field(r.product) + L"\t" + field(r.serialNumber));
+    return out;
+}
+
+}  // namespace
+
+int runList(const CommandOptions& o, CommandOutput& out) {
+    AppContext& c = out.context();
+    std::unique_ptr<LogFile> file;
+    if (!o.logPath.empty()) {
+        const PreparedLogFile prepared = prepareGivenLogFile(c.platform().fileSystem, o.logPath);
+        if (prepared.error != err::kSuccess) {
+            out.tell(c.text(L"cli.error.log", o.logPath));
+            return exitcode::kBadArguments;
+        }
+        file = std::make_unique<LogFile>(c.platform().fileSystem, c.platform().clock, prepared.path);
+    }
+    const std::vector<std::wstring> records = o.action == Action::ListPorts    ? portRecords(c)
+                                              : o.action == Action::ListModels ? modelRecords(c)
+                                                                                : usbRecords(c);
+    std::wstring all;
+    for (const auto& r : records) all += r + L"\r\n";
+    if (file) {
+        for (const auto& r : records) file->write(r, false);
+        if (file->firstError() != err::kSuccess) {
+            out.tell(c.text(L"cli.error.log", o.logPath));
+            return exitcode::kFailure;
+        }
+    }
+    // One write: a script reading a pipe sees whole records.
+    if (!all.empty()) (void)c.platform().session.writeConsole(all);
+    return exitcode::kSuccess;
+}
+
+}  // namespace pos::cli

@@ -1,0 +1,24 @@
+#include "cli/command_output.h"
+
+namespace pos::cli {
+
+bool CommandOutput::line(std::wstring_view text) {
+    return context_.platform().session.writeConsole(std::wstring(text) + L"\r\n");
+}
+
+void CommandOutput::tell(std::wstring_view text) {
+    if (line(text) || quiet_) return;
+    boxes_.show(tk::WindowHandle{}, std::wstring(text), context_.text(L"tip.dlgtitle"), tk::mb::kIconInformation);
+}
+
+void CommandOutput::fail(std::wstring_view text) {
+    if (context_.logFile) context_.logFile->write(text, true);
+    tell(text);
+}
+
+std::unique_ptr<ProgressWindow> CommandOutput::progressWindow() const {
+    if (quiet_ || !progressWindows_) return nullptr;
+    return progressWindows_(context_);
+}
+
+}  // namespace pos::cli

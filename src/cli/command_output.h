@@ -1,0 +1,44 @@
+// Where a command's words go: the console (or redirected output) of the
+// process that started it; a reason or the usage that finds no console is
+// shown in a message box unless the command is quiet. A command that is not
+// quiet also shows its install or removal job in a progress window, when the
+// entry gave a way to make one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/app_context.h"
+#include "cli/progress_window.h"
+#include "toolkit/message_box.h"
+
+namespace pos::cli {
+
+class CommandOutput {
+public:
+    CommandOutput(AppContext& context, tk::MessageBoxes& boxes, bool quiet,
+                  ProgressWindowFactory progressWindows = nullptr)
+        : context_(context), boxes_(boxes), quiet_(quiet), progressWindows_(std::move(progressWindows)) {}
+
+    // One line to the console; false when there is none.
+    bool line(std::wstring_view text);
+    // A message for the user: the console, else a box (none when quiet).
+    void tell(std::wstring_view text);
+    // tell(), and into the log file in red when one is open.
+    void fail(std::wstring_view text);
+
+    [[nodiscard]] AppContext& context() const noexcept { return context_; }
+    [[nodiscard]] tk::MessageBoxes& boxes() const noexcept { return boxes_; }
+    // The progress window for a job; null when quiet or none can be made.
+    [[nodiscard]] std::unique_ptr<ProgressWindow> progressWindow() const;
+
+private:
+    AppContext& context_;
+    tk::MessageBoxes& boxes_;
+    bool quiet_;
+    ProgressWindowFactory progressWindows_;
+};
+
+}  // namespace pos::cli

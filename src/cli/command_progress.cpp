@@ -1,0 +1,42 @@
+// The progress window around a command's job: the job runs on a worker, as
+// the wizard's does, and the window's loop on this thread gets its log lines
+// through the install log of the context's window, as the wizard's pane does.
+#include <system_error>
+#include <thread>
+
+#include "base/scope_exit.h"
+#include "cli/command_run.h"
+
+namespace pos::cli {
+
+void runShowingProgress(CommandOutput& out, std::wstring_view runningLine, const std::function<void()>& job) {
+    std::unique_ptr<ProgressWindow> window = out.progressWindow();
+    if (!window || !window->showRunning(runningLine)) {
+        job();
+        return;
+    }
+
+    AppContext& c = out.context();
+    const tk::WindowHandle previous = c.mainWindow;
+    c.mainWindow = window->logWindow();
+    std::thread worker;
+    try {
+        worker = std::thread([&job, &window] {
+            job();
+            window->jobEnded();
+        });
+    } catch (const std::system_error&) {
+        // No worker: the job runs here without the window.
+        c.mainWindow = previous;
+        window.reset();
+        job();
+        return;
+    }
+    const auto restore = scopeExit([&c, previous] { c.mainWindow = previous; });
+    window->runUntilClosed();
+    // The window closes only when the job has ended, save when the system
+    // takes it away; the command waits for the job either way.
+    worker.join();
+}
+
+}  // namespace pos::cli

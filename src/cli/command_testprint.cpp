@@ -1,0 +1,54 @@
+// /testprint: the wizard's test document or self-test written straight to
+// the port; the exit code follows the write.
+#include <chrono>
+
+#include "cli/command_checks.h"
+#include "cli/command_run.h"
+#include "cli/exit_codes.h"
+
+namespace pos::cli {
+namespace {
+
+// A send's failure report goes to the console (or a box when there is none).
+class OutputBoxes final : public tk::MessageBoxes {
+public:
+    explicit OutputBoxes(const CommandOutput& out) : out_(out) {}
+    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
+        out_.tell(text);
+        return 1;
+    }
+
+private:
+    CommandOutput out_;
+};
+
+constexpr auto kSendLimit = std::chrono::minutes(2);
+
+}  // namespace
+
+int runTestPrint(const CommandOptions& o, CommandOutput& out) {
+    AppContext& c = out.context();
+    bool createNewPort = false;
+    if (auto e = checkModel(o, out, false)) return *e;
+    if (auto e = checkPort(o, out, createNewPort, true)) return *e;
+    if (createNewPort) {
+        if (!c.platform().session.elevated()) {
+            out.tell(c.text(L"tip.needadmin"));
+            return exitcode::kNotElevated;
+        }
+        if (auto e = createPort(o, out)) return *e;
+        bool exists = false;
+        if (auto e = checkPort(CommandOptions{.port = o.port}, out, exists, true)) return *e;
+    }
+    int row = -1;
+    for (std::size_t i = 0; i < c.ports.size(); ++i)
+        if (c.ports[i].name == o.port) row = static_cast<int>(i);
+    c.settings.listModelId = *o.model;
+    // The boxes live as long as the process: a send that outlasts the wait
+    // still reports through them.
+    auto* boxes = new OutputBoxes(out);
+    const JobOutcomePtr outcome = o.selfTest ? c.buildSelfTest(row, *boxes) : c.buildTestDocument(row, *boxes);
+    return waitForSuccess(outcome, kSendLimit) ? exitcode::kSuccess : exitcode::kFailure;
+}
+
+}  // namespace pos::cli

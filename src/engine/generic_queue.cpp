@@ -1,0 +1,58 @@
+// A printer on the system's own "Generic / Text Only" driver, for a build
+// that carries no driver files of the maker: enough for point-of-sale
+// software that sends raw ESC/POS. The driver comes from the system's
+// ntprint.inf through the driver store, else through the print UI.
+#include "base/text.h"
+#include "engine/install_steps.h"
+#include "engine/outside_programs.h"
+#include "spooler/driver_environment.h"
+#include "spooler/inventory.h"
+
+namespace pos {
+namespace {
+
+// "C:\Windows\inf\ntprint.inf" from the system directory's parent.
+std::wstring systemPrintInf(Platform& p) {
+    const auto system = p.fileSystem.systemDirectory();
+    std::wstring windows = system.ok() ? system.value : L"C:\\Windows\\system32";
+    const auto slash = windows.find_last_of(L'\\');
+    if (slash != std::wstring::npos) windows.resize(slash);
+    return windows + L"\\inf\\ntprint.inf";
+}
+
+}  // namespace
+
+bool ArchiveHasDriverFiles(const ModelDriverSet& set, Platform& p, const tk::ResourceManager& resources) {
+    const auto& files = architectureFiles(set, p.system.nativeProcessorArchitecture());
+    if (files.empty()) return false;
+    for (const auto& path : files)
+        if (!resources.readFile(path)) return false;
+    return true;
+}
+
+void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, InstallResult& result) {
+    const std::wstring driver(kGenericDriverName);
+    log.append(log.text(L"tip.usegenericdriver"), false, false);
+    if (!driverExists(p, driver)) {
+        log.append(log.text(L"tip.startinstalldriver") + L"(" + driver + L")", false, false);
+        const std::wstring inf = systemPrintInf(p);
+        Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p));
+        // A call that reports success is believed only when the driver is there.
+        if (e == err::kSuccess && !driverExists(p, driver)) e = spool::kUnknownPrinterDriver;
+        if (e != err::kSuccess) {
+            log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
+            log.append(log.text(L"tip.tryinstallagain"), false, false);
+            (void)runSystemProgramAndWait(p, commands::kRunDll, fillCommand(commands::kPrintUiInstall, {driver, inf}) + L" /q",
+                                          shellexec::kHide, job.mainWindow);
+            if (!driverExists(p, driver)) {
+                log.append(log.text(L"tip.genericdriverfail", log.errorText(e)), true, false);
+                return;
+            }
+        }
+        log.append(log.text(L"tip.installdriversuccess"), false, false);
+    }
+    result.driverRegistered = true;
+    CreatePrinterQueue(job, p, log, driver, result);
+}
+
+}  // namespace pos

@@ -1,0 +1,143 @@
+#include "engine/log_file.h"
+
+#include "base/text.h"
+#include "engine/package_folder.h"
+
+namespace pos {
+namespace {
+
+constexpr std::uint8_t kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
+
+// "(1801)": a Win32 error code as the log's reasons end.
+bool isErrorCode(std::wstring_view line) {
+    if (line.size() < 3 || line.front() != L'(' || line.back() != L')') return false;
+    for (const wchar_t c : line.substr(1, line.size() - 2))
+        if (c < L'0' || c > L'9') return false;
+    return true;
+}
+
+bool isDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// "C:\folder\file" or "\\server\share\folder\file", with no empty, "." or
+// ".." level and no device or extended-path prefix.
+}  // namespace
+
+bool isPlainFullPath(std::wstring_view path) {
+    std::size_t from = 0;
+    int needed = 1;  // a file on a drive; on a share, server and share come first
+    if (path.size() > 3 && isDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\') {
+        from = 3;
+    } else if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.') {
+        from = 2;
+        needed = 3;
+    } else {
+        return false;
+    }
+    int levels = 0;
+    while (from <= path.size()) {
+        std::size_t end = path.find(L'\\', from);
+        if (end == std::wstring_view::npos) end = path.size();
+        const std::wstring_view part = path.substr(from, end - from);
+        if (part.empty() || part == L"." || part == L"..") return false;
+        for (const wchar_t c : part)
+            if (c < 32 || std::wstring_view(L"<>:\"/|?*").find(c) != std::wstring_view::npos) return false;
+        ++levels;
+        from = end + 1;
+    }
+    return levels >= needed;
+}
+
+std::wstring logFilePrefix(const LocalTime& t, bool red) {
+    return zeroPadded(t.year, 4) + L"-" + zeroPadded(t.month, 2) + L"-" + zeroPadded(t.day, 2) + L" " +
+           zeroPadded(t.hour, 2) + L":" + zeroPadded(t.minute, 2) + L":" + zeroPadded(t.second, 2) + L"." +
+           zeroPadded(t.milliseconds, 3) + (red ? L" ERROR " : L" INFO  ");
+}
+
+std::vector<std::wstring> logFileLines(std::wstring_view text) {
+    // Trailing line ends are dropped; each line of the text is a line.
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.remove_suffix(1);
+    std::vector<std::wstring> lines;
+    std::size_t from = 0;
+    do {
+        std::size_t end = text.find(L'\n', from);
+        if (end == std::wstring_view::npos) end = text.size();
+        std::wstring_view line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+        // The system's message ends in its own line break before "(code)":
+        // the code stays on the message's line.
+        if (isErrorCode(line) && !lines.empty()) lines.back() += line;
+        else lines.emplace_back(line);
+        from = end + 1;
+    } while (from <= text.size());
+    return lines;
+}
+
+void LogFile::write(std::wstring_view text, bool red) {
+    const std::wstring prefix = logFilePrefix(clock_.localTime(), red);
+    // Every line gets the prefix, so every line can be found by its flag.
+    std::wstring out;
+    for (const std::wstring& line : logFileLines(text)) out += prefix + line + L"\r\n";
+    const std::string bytes = wideToUtf8(out);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::lock_guard lock(mutex_);
+    const Win32Error e = files_.appendFile(path_, span, kUtf8Bom);
+    if (e != err::kSuccess && firstError_ == err::kSuccess) firstError_ = e;
+}
+
+Win32Error LogFile::firstError() const {
+    std::lock_guard lock(mutex_);
+    return firstError_;
+}
+
+PreparedLogFile prepareDefaultLogFile(Session& session, FileSystem& files) {
+    PreparedLogFile out;
+    const auto base = session.programDataFolder();
+    if (!base.ok()) {
+        out.error = base.error;
+        return out;
+    }
+    const std::wstring folder = base.value + L"\\" + std::wstring(kLogFolder);
+    PreparedFolder prepared = prepareProtectedFolder(files, base.value, folder);
+    out.resetFolders = std::move(prepared.resetFolders);
+    if (!prepared.ready) {
+        out.error = err::kAccessDenied;
+        return out;
+    }
+    out.path = folder + L"\\" + std::wstring(kLogFileName);
+    return out;
+}
+
+PreparedLogFile prepareGivenLogFile(FileSystem& files, std::wstring_view path) {
+    PreparedLogFile out;
+    if (!isPlainFullPath(path)) {
+        out.error = err::kInvalidParameter;
+        return out;
+    }
+    // Every level up to the file's folder: a link is refused, a missing
+    // folder is created.
+    const std::size_t first = path[1] == L':' ? 3 : path.find(L'\\', path.find(L'\\', 2) + 1) + 1;
+    for (std::size_t end = path.find(L'\\', first); end != std::wstring_view::npos; end = path.find(L'\\', end + 1)) {
+        const std::wstring level(path.substr(0, end));
+        const auto attributes = files.attributes(level);
+        if (attributes.ok()) {
+            if (attributes.value & fileattr::kReparsePoint) {
+                out.error = err::kStoppedOnLink;
+                return out;
+            }
+            if (!(attributes.value & fileattr::kDirectory)) {
+                out.error = err::kPathNotFound;
+                return out;
+            }
+            continue;
+        }
+        const Win32Error e = files.createDirectory(level);
+        if (e != err::kSuccess && e != err::kAlreadyExists) {
+            out.error = e;
+            return out;
+        }
+    }
+    out.path = std::wstring(path);
+    return out;
+}
+
+}  // namespace pos

@@ -1,0 +1,54 @@
+#include "platform/sim/sim_session.h"
+
+#include "base/text.h"
+#include "platform/sim/sim_machine.h"
+
+namespace pos::sim {
+namespace {
+
+class SimNamedLock final : public NamedLock {
+public:
+    SimNamedLock(SimMachine& m, std::wstring key) : m_(m), key_(std::move(key)) {}
+    ~SimNamedLock() override {
+        std::lock_guard lock(m_.mutex);
+        m_.session.heldLocks.erase(key_);
+    }
+    SimNamedLock(const SimNamedLock&) = delete;
+    SimNamedLock& operator=(const SimNamedLock&) = delete;
+
+private:
+    SimMachine& m_;
+    std::wstring key_;
+};
+
+}  // namespace
+
+Win32Error SimSession::acquireNamedLock(std::wstring_view name, std::unique_ptr<NamedLock>& lock) {
+    std::lock_guard guard(m_.mutex);
+    lock.reset();
+    if (auto e = m_.faults.take(L"CreateMutexW", name)) return *e;
+    std::wstring key = toLowerAscii(name);
+    if (!m_.session.heldLocks.insert(key).second) return err::kLockHeld;
+    lock = std::make_unique<SimNamedLock>(m_, std::move(key));
+    return err::kSuccess;
+}
+
+bool SimSession::elevated() noexcept {
+    std::lock_guard guard(m_.mutex);
+    return m_.session.elevated;
+}
+
+Result<std::wstring> SimSession::programDataFolder() {
+    std::lock_guard guard(m_.mutex);
+    if (auto e = m_.faults.take(L"SHGetFolderPathW", L"")) return Result<std::wstring>::failure(*e);
+    return Result<std::wstring>::success(m_.session.programData);
+}
+
+bool SimSession::writeConsole(std::wstring_view text) {
+    std::lock_guard guard(m_.mutex);
+    if (!m_.session.hasConsole) return false;
+    m_.session.console += text;
+    return true;
+}
+
+}  // namespace pos::sim

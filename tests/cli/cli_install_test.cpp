@@ -1,0 +1,157 @@
+// /install on the simulated machine: the main path, the log file, the
+// exit codes, and every bad argument leaving the machine unchanged.
+#include <gmock/gmock.h>
+
+#include "app/install_lock.h"
+#include "cli_test_support.h"
+#include "cli/exit_codes.h"
+
+namespace pos::test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace code = cli::exitcode;
+
+using CliInstallTest = CliTest;
+
+TEST_F(CliInstallTest, InstallsAndAppendsEveryLineToTheLogFileInUtf8WithABom) {
+    load(kShopPc);
+    EXPECT_EQ(run(L"/install /model 6 /port USB001 /name \"Front counter\" /default"), code::kSuccess);
+    const PrinterInfo2* created = printer(L"Front counter");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->portName, L"USB001");
+    EXPECT_EQ(created->driverName, L"RX-POS58");
+    EXPECT_EQ(machine.spooler.defaultPrinter, L"Front counter");
+    // Unattended: no properties dialog, no message box.
+    EXPECT_TRUE(machine.shell.runs.empty());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(console(), L"Log file: " + std::wstring(kDefaultLog) + L"\r\n");
+
+    const std::string first = logText();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_THAT(first, HasSubstr("2026-12-13 09:05:03.042 INFO  PosPrinterSetup /install /model 6"));
+    // A multi-line log entry gives one prefixed line per line.
+    EXPECT_THAT(first, HasSubstr(" INFO  Printer name:Front counter\r\n"));
+    EXPECT_THAT(first, HasSubstr(" INFO  Printer port:USB001\r\n"));
+    EXPECT_THAT(first, HasSubstr(" INFO  Exit code: 0\r\n"));
+    EXPECT_TRUE(redLines().empty());
+    EXPECT_EQ(first.find("\r\n\r\n"), std::string::npos);
+
+    // A second install appends to the same file, with no second mark.
+    context.logFile.reset();
+    EXPECT_EQ(run(L"/install /model 6 /port COM1:"), code::kSuccess);
+    const std::string both = logText();
+    EXPECT_EQ(both.substr(0, first.size()), first);
+    EXPECT_EQ(both.find("\xEF\xBB\xBF", 3), std::string::npos);
+    EXPECT_THAT(both.substr(first.size()), HasSubstr("Printer name:RX-POS58\r\n"));
+    // Only administrators may write the log folder.
+    EXPECT_EQ(sim::simFolderAdminOnly(machine, L"C:\\ProgramData\\Corvalen\\PosPrinterSetup"), true);
+}
+
+TEST_F(CliInstallTest, BadArgumentsExitWith87AndChangeNothing) {
+    load(kShopPc);
+    const struct {
+        const wchar_t* line;
+        const wchar_t* reason;
+    } cases[] = {
+        {L"/install /model 99 /port USB001", L"No model 99 in the catalog."},
+        {L"/install /model 11 /port USB001", L"Model 11 has no driver to install or remove."},
+        {L"/install /model 6 /port USB009", L"No port USB009 on this machine."},
+        {L"/install /model 6 /port IP_10.0.0.9", L"A new IP_ port needs /address and /tcpport (1 to 65535): IP_10.0.0.9"},
+        {L"/install /model 6 /port USB001 /address 10.0.0.9 /tcpport 9100",
+         L"A new IP_ port needs /address and /tcpport (1 to 65535): USB001"},
+        {L"/install /model 6 /port IP_x /address 10.0.0.9/8 /tcpport 9100",
+         L"A new IP_ port needs /address and /tcpport (1 to 65535): 10.0.0.9/8"},
+        {L"/install /model 6 /port USB001 /name Back\\office", L"Not a valid printer name: Back\\office"},
+        {L"/install /model 6 /port USB001 /log install.log", L"Not a usable log file: install.log"},
+        {L"/install /model 6 /port USB001 /log \\\\?\\C:\\x.log", L"Not a usable log file: \\\\?\\C:\\x.log"},
+        {L"/remove /model 2", L"Model 2 has no driver to install or remove."},
+        {L"/testprint /model 6 /port LPT9:", L"No port LPT9: on this machine."},
+        {L"/install /model 6 /port USB001 /bogus", L"Unknown switch: /bogus"},
+    };
+    for (const auto& c : cases) {
+        machine.session.console.clear();
+        EXPECT_EQ(run(c.line), code::kBadArguments) << c.line;
+        EXPECT_EQ(console(), std::wstring(c.reason) + L"\r\n") << c.line;
+    }
+    EXPECT_TRUE(machine.spooler.printers.empty());
+    EXPECT_TRUE(machine.spooler.drivers.empty());
+    EXPECT_TRUE(machine.spoolerPorts.ports.size() == 2u);
+    EXPECT_FALSE(sim::simFolderExists(machine, L"C:\\ProgramData\\Corvalen"));
+}
+
+TEST_F(CliInstallTest, AReasonWithoutAConsoleGoesToAMessageBoxUnlessQuiet) {
+    load(kShopPc);
+    machine.session.hasConsole = false;
+    EXPECT_EQ(run(L"/install /model 99 /port USB001 /quiet"), code::kBadArguments);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(run(L"/install /model 99 /port USB001"), code::kBadArguments);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, L"No model 99 in the catalog.");
+}
+
+TEST_F(CliInstallTest, NotElevatedExitsWith5AndAnotherInstallWith1618) {
+    load(kShopPc);
+    machine.session.elevated = false;
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kNotElevated);
+    EXPECT_EQ(run(L"/remove /model 6"), code::kNotElevated);
+    machine.session.elevated = true;
+
+    // The wizard (or another command) holds the install lock.
+    std::unique_ptr<NamedLock> wizard;
+    ASSERT_EQ(acquireInstallLock(machine.platform(), wizard), err::kSuccess);
+    machine.session.console.clear();
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kAnotherInstall);
+    EXPECT_EQ(run(L"/remove /model 6"), code::kAnotherInstall);
+    EXPECT_EQ(console(), L"Another installation is running. Wait until it has finished and start again.\r\n"
+                         L"Another installation is running. Wait until it has finished and start again.\r\n");
+    EXPECT_TRUE(machine.spooler.printers.empty());
+    EXPECT_FALSE(sim::simFolderExists(machine, L"C:\\ProgramData\\Corvalen"));
+    wizard.reset();
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kSuccess);
+    // The command let the lock go when it ended.
+    ASSERT_EQ(acquireInstallLock(machine.platform(), wizard), err::kSuccess);
+}
+
+TEST_F(CliInstallTest, ANewNetworkPortIsCreatedFirst) {
+    load(kShopPc);
+    EXPECT_EQ(run(L"/install /model 7 /port IP_10.0.0.9 /address 10.0.0.9 /tcpport 9100 /quiet"), code::kSuccess);
+    ASSERT_EQ(machine.spoolerPorts.ports.size(), 3u);
+    EXPECT_EQ(machine.spoolerPorts.ports.back().name, L"IP_10.0.0.9");
+    const PrinterInfo2* created = printer(L"RX-POS80");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->portName, L"IP_10.0.0.9");
+}
+
+TEST_F(CliInstallTest, AFailedInstallExits1603WithTheSystemsReasonLastInRed) {
+    load(std::string(kShopPc).replace(std::string(kShopPc).find("</machine>"), 10,
+                                      "<faults><fail op=\"AddPrinterW\" error=\"1801\"/></faults></machine>"));
+    EXPECT_EQ(run(L"/install /model 6 /port USB001 /log C:\\Deploy\\logs\\shop12.log"), code::kFailure);
+    const auto red = redLines(L"C:\\Deploy\\logs\\shop12.log");
+    ASSERT_FALSE(red.empty());
+    EXPECT_THAT(red.back(), HasSubstr(reason(1801)));
+    EXPECT_THAT(logText(L"C:\\Deploy\\logs\\shop12.log"), HasSubstr(" INFO  Exit code: 1603\r\n"));
+    EXPECT_TRUE(logText().empty());  // the default file stays untouched
+}
+
+TEST_F(CliInstallTest, ALogFileBehindALinkIsNeverWritten) {
+    load(kShopPc);
+    sim::setSimFolderSecurity(machine, L"C:\\Users\\Public\\logs", false, true);
+    EXPECT_EQ(run(L"/install /model 6 /port USB001 /log C:\\Users\\Public\\logs\\x.log"), code::kFailure);
+    EXPECT_TRUE(machine.spooler.printers.empty());
+    EXPECT_TRUE(logText(L"C:\\Users\\Public\\logs\\x.log").empty());
+}
+
+TEST_F(CliInstallTest, ADriverStillInUseAfterTheRemovalAsksForARestart) {
+    load(std::string(kShopPc).replace(std::string(kShopPc).find("</machine>"), 10, R"xml(
+  <spooler>
+    <driver name="RX-POS58" environment="Windows x64"/>
+  </spooler>
+  <faults><fail op="DeletePrinterDriverW" error="3001"/></faults></machine>)xml"));
+    EXPECT_EQ(run(L"/install /model 6 /port USB001 /removeold"), code::kRestartNeeded);
+    EXPECT_NE(printer(L"RX-POS58"), nullptr);
+}
+
+}  // namespace
+}  // namespace pos::test

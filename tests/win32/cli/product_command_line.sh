@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The product's command line under Wine: /list-ports prints the ports Wine's
+# spooler has, one tab-separated record a line, and exits 0; /install, which
+# Wine's spooler cannot carry out, exits 1603 with a log file whose last
+# red line gives the system's reason.
+#
+# Wine's own exit status keeps 8 bits of the exit code, so each run goes
+# through a launcher that reports the whole code on its standard error.
+#
+# usage: product_command_line.sh PRODUCT_EXE PROBE_EXE WORK_DIR
+set -euo pipefail
+product="$1"; probe="$2"; work="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+run="$here/../../../cmake/wine-run.sh"
+rm -rf "$work"; mkdir -p "$work"
+fail() { echo "$*" >&2; exit 1; }
+
+product_windows="$(winepath -w "$product" 2>/dev/null || echo "Z:${product//\//\\}")"
+# Runs the product with the arguments; its output goes to $1, the exit code
+# to $code.
+run_product() {
+  local out="$1"; shift
+  set +e
+  timeout 180 "$run" "$probe" "$product_windows" "$@" >"$out" 2>"$out.err"
+  set -e
+  code="$(sed -n 's/^exit code \([0-9]*\).*/\1/p' "$out.err" | tail -n 1)"
+  [ -n "$code" ] || fail "no exit code from the launcher: $(cat "$out.err")"
+}
+
+run_product "$work/ports.txt" /list-ports
+[ "$code" = 0 ] || fail "/list-ports exited $code: $(cat "$work/ports.txt.err")"
+# Wine's spooler always has its local ports.
+for port in 'LPT1:' 'COM1:'; do
+  grep -q "^$port	" "$work/ports.txt" || fail "/list-ports lacks $port: $(cat "$work/ports.txt")"
+done
+awk -F'\t' 'NF != 5 { bad = 1 } END { exit bad }' "$work/ports.txt" || fail "a record without five fields"
+
+log_unix="$work/install.log"
+log_windows="$(winepath -w "$log_unix" 2>/dev/null || echo "Z:${log_unix//\//\\}")"
+# /generic: a build without the maker's driver files takes the system's
+# generic driver, which Wine cannot install either.
+run_product "$work/install.txt" /install /model 6 /port 'LPT1:' /generic /log "$log_windows" /quiet
+[ "$code" = 1603 ] || fail "/install exited $code, not 1603: $(cat "$work/install.txt")"
+[ -f "$log_unix" ] || fail "no log file at $log_unix"
+[ "$(head -c 3 "$log_unix" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the log file has no UTF-8 byte-order mark"
+last_red="$(grep ' ERROR ' "$log_unix" | tail -n 1)"
+[ -n "$last_red" ] || fail "no red line in the log: $(cat "$log_unix")"
+# The system's reason ends with its code in parentheses.
+echo "$last_red" | grep -Eq '\([0-9]+\)' || fail "the last red line names no system reason: $last_red"
+grep -q ' INFO  Exit code: 1603' "$log_unix" || fail "the log does not end with the exit code"
+echo "last red line: $last_red"

@@ -53,7 +53,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     s.useGenericDriver = false;
     if (!ArchiveHasDriverFiles(set, c.platform(), c.resources())) {
         if (!o.generic) {
-            out.fail(c.text(L"tip.nodriverfiles"));
+            out.fail(c.text(L"tip.nomodeldriverfiles"));
             return finish(out, exitcode::kFailure);
         }
         s.useGenericDriver = true;

@@ -35,7 +35,9 @@ TEST_F(CliInstallTest, InstallsAndAppendsEveryLineToTheLogFileInUtf8WithABom) {
     EXPECT_THAT(first, HasSubstr(" INFO  Printer name:Front counter\r\n"));
     EXPECT_THAT(first, HasSubstr(" INFO  Printer port:USB001\r\n"));
     EXPECT_THAT(first, HasSubstr(" INFO  Exit code: 0\r\n"));
-    EXPECT_TRUE(redLines().empty());
+    // The only red line: the test package's files are placeholders, which the
+    // log says first.
+    EXPECT_EQ(redLines(), std::vector<std::string>{wideToUtf8(resources.getText(L"tip.nodriverfiles"))});
     EXPECT_EQ(first.find("\r\n\r\n"), std::string::npos);
 
     // A second install appends to the same file, with no second mark.

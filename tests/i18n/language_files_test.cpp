@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -55,6 +56,15 @@ TEST(LanguageFilesTest, EachFileCarriesEveryIdOfTheInventory) {
     EXPECT_EQ(enIds.size(), inv.all.size() - inv.chineseOnly.size());
     EXPECT_EQ(cnIds, inv.all);
     for (const auto& id : inv.all) EXPECT_EQ(enIds.count(id), inv.chineseOnly.count(id) ? 0u : 1u) << wideToUtf8(id);
+}
+
+TEST(LanguageFilesTest, NoIdIsGivenTwiceButTheEnglishAddPortTitle) {
+    for (const char* file : {"lan_en.xml", "lan_cn.xml"}) {
+        std::map<std::wstring, int> seen;
+        for (const auto& id : idsOf(file)) ++seen[id];
+        for (const auto& [id, n] : seen)
+            if (!(id == L"addport.title" && std::string_view(file) == "lan_en.xml")) EXPECT_EQ(n, 1) << file << " " << wideToUtf8(id);
+    }
 }
 
 TEST(LanguageFilesTest, EnglishFileNamesAddPortTwiceAndTheLaterWins) {

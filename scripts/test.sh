@@ -21,7 +21,7 @@ echo "== threaded tests under ThreadSanitizer"
 # loops and the entry's exit path. Any report fails the run.
 threaded="InstallJobTest.*:RemovalTest.*:PortSendJobTest.*:NetworkOutputTest.*:ConnectionTestTest.*"
 threaded+=":BluetoothPairingTest.*:BluetoothSearchTest.*:AppContextTest.*:EntryTest.*:WindowBaseTest.*"
-threaded+=":*Headless*:*CrossThread*:*Modal*"
+threaded+=":*Headless*:*CrossThread*:*Modal*:*Progress*:Cli*"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target unit_tests
 TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1" \

@@ -83,8 +83,13 @@ void WizardTest::useArchive(const std::map<std::string, std::string>& files) {
 bool WizardTest::openWizard() {
     window = std::make_unique<CMainWnd>(context, boxes);
     window->setDialogs(&dialogs);
-    return window->create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow | tk::wm::kWsVisible, 0,
-                          0, 0, 560, 400);
+    if (!window->create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow | tk::wm::kWsVisible, 0, 0,
+                        0, 560, 400))
+        return false;
+    // What the window posts itself at start (its watches) runs as the
+    // message loop's first work.
+    ui().pump();
+    return true;
 }
 
 bool WizardTest::waitForInstall() {

@@ -91,7 +91,7 @@ Rgba bannerPrinter(Rgba c, float x, float y) {
 }
 
 Rgba banner(float x, float y) {
-    Rgba c = lerp(rgb(0x3597E0), rgb(0x17518C), y / 569.0f);
+    Rgba c = lerp(rgb(0x3597E0), rgb(0x17518C), y / 567.0f);
     c = fill(c, sdCircle(x, y, 250, 40, 110), rgb(0xFFFFFF, 0.06f));
     c = fill(c, sdCircle(x, y, -10, 600, 150), rgb(0xFFFFFF, 0.05f));
     c = stroke(c, sdCircle(x, y, 130, 200, 118), 1.2f, rgb(0xFFFFFF, 0.12f));
@@ -144,7 +144,9 @@ Picture checkBox(Rgba border, Rgba face, bool checked) {
 std::vector<PictureFile> stillPictures() {
     const Rgba clear{};
     return {
-        {"main/banner.png", 260, 569, banner},
+        // The settings page's height at the window's size (800 x 600 less the
+        // caption bar and the border), so that at 100 % it is drawn unscaled.
+        {"main/banner.png", 260, 567, banner},
         {"main/shadow.png", 32, 32, shadow},
         {"sysbtn/min.png", 30, 30, captionButton(false, clear)},
         {"sysbtn/min_hot.png", 30, 30, captionButton(false, rgb(0xFFFFFF, 0.20f))},

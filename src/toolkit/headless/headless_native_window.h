@@ -34,6 +34,7 @@ public:
     int runModal() override;
     void destroy() override;
     [[nodiscard]] bool isAlive() const override { return alive_; }
+    void paintNow() override {}  // nothing is drawn here
     [[nodiscard]] int systemDpi() const override;
 
     [[nodiscard]] HeadlessHost& headlessHost() noexcept { return host_; }

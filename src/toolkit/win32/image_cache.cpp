@@ -1,5 +1,7 @@
 #include "toolkit/win32/image_cache.h"
 
+#include "toolkit/win32/corner_mask.h"
+
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -24,6 +26,7 @@ void ImageCache::clear() {
             if (e->stream) e->stream->Release();
         }
     entries_.clear();
+    corners_.clear();
 }
 
 ImageCache::Entry* ImageCache::load(const std::wstring& file) {
@@ -40,7 +43,8 @@ ImageCache::Entry* ImageCache::load(const std::wstring& file) {
             }
             IStream* stream = nullptr;
             if (SUCCEEDED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-                auto image = std::make_unique<Gdiplus::Image>(stream);
+                // A bitmap (not a plain image) so that its pixels can be read back.
+                std::unique_ptr<Gdiplus::Image> image = std::make_unique<Gdiplus::Bitmap>(stream);
                 if (image->GetLastStatus() == Gdiplus::Ok && image->GetWidth() > 0) {
                     entry = std::make_unique<Entry>();
                     entry->info.size = Size{static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())};
@@ -97,10 +101,43 @@ Gdiplus::Image* ImageCache::showFrame(Entry& e, int frame) {
 
 ImageCache::Picture ImageCache::get(const std::wstring& file, int frame, int scalePercent) {
     if (scalePercent > 100)
-        if (Entry* big = load(doubleSizeName(file))) return Picture{showFrame(*big, frame), 2};
+        if (Entry* big = load(doubleSizeName(file))) return Picture{showFrame(*big, frame), 2, big};
     Entry* e = load(file);
     if (!e) return {};
-    return Picture{showFrame(*e, frame), 1};
+    return Picture{showFrame(*e, frame), 1, e};
+}
+
+const AlphaBitmap* ImageCache::pixels(const Picture& picture) {
+    Entry* e = picture.entry;
+    if (!e || !e->image || e->info.frames > 1) return nullptr;
+    if (!e->pixelsTried) {
+        e->pixelsTried = true;
+        e->pixels = AlphaBitmap::fromImage(static_cast<Gdiplus::Bitmap&>(*e->image));  // made as one in load()
+    }
+    return e->pixels.get();
+}
+
+const AlphaBitmap* ImageCache::corners(int c, int radius, int ring, std::uint32_t argb) {
+    auto& slot = corners_[{c, radius, ring, argb}];
+    if (slot) return slot.get();
+    auto square = std::make_unique<AlphaBitmap>(2 * c, 2 * c);
+    if (!square->ok()) return nullptr;
+    const std::vector<float> mask = roundCornerMask(c, static_cast<float>(radius), static_cast<float>(ring));
+    const float alpha = static_cast<float>((argb >> 24) & 0xFF);
+    const std::uint32_t rgb[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
+    for (int y = 0; y < 2 * c; ++y) {
+        std::uint32_t* row = square->row(y);
+        const int my = y < c ? y : 2 * c - 1 - y;
+        for (int x = 0; x < 2 * c; ++x) {
+            const int mx = x < c ? x : 2 * c - 1 - x;
+            const float cover = mask[static_cast<std::size_t>(my) * c + mx];
+            const std::uint32_t a = static_cast<std::uint32_t>(alpha * cover + 0.5f);
+            // Premultiplied: each colour channel scaled by the pixel's alpha.
+            row[x] = (a << 24) | ((rgb[0] * a / 255) << 16) | ((rgb[1] * a / 255) << 8) | (rgb[2] * a / 255);
+        }
+    }
+    slot = std::move(square);
+    return slot.get();
 }
 
 std::optional<ImageInfo> ImageCache::info(const std::wstring& file) {

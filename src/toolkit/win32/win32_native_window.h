@@ -33,6 +33,7 @@ public:
     void destroy() override;
     [[nodiscard]] bool isAlive() const override;
     [[nodiscard]] int systemDpi() const override;
+    void paintNow() override;
 
     // The toolkit's window behind a handle; null for any other window.
     [[nodiscard]] static Win32NativeWindow* fromHandle(HWND hwnd);

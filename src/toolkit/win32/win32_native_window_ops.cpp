@@ -85,6 +85,10 @@ void Win32NativeWindow::destroy() {
 
 bool Win32NativeWindow::isAlive() const { return hwnd_ && ::IsWindow(hwnd_); }
 
+void Win32NativeWindow::paintNow() {
+    if (hwnd_) ::UpdateWindow(hwnd_);
+}
+
 int Win32NativeWindow::systemDpi() const {
     using GetDpi = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow = reinterpret_cast<GetDpi>(

@@ -1,6 +1,6 @@
 #include "toolkit/win32/win32_painter.h"
 
-#include "toolkit/win32/corner_mask.h"
+#include <optional>
 
 namespace pos::tk::win32 {
 namespace {
@@ -60,28 +60,13 @@ void Win32Painter::roundShape(const Rect& r, int radius, int ring, std::uint32_t
         fillRect(Rect{r.left, r.top + c, r.left + ring, r.bottom - c}, argb);
         fillRect(Rect{r.right - ring, r.top + c, r.right, r.bottom - c}, argb);
     }
-    const std::vector<float> mask = roundCornerMask(c, static_cast<float>(radius), static_cast<float>(ring));
-    const float alpha = static_cast<float>((argb >> 24) & 0xFF);
-    const std::uint32_t rgb[3] = {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
-    graphics_.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    const AlphaBitmap* square = images_.corners(c, radius, ring, argb);
+    if (!square) return;
     for (int corner = 0; corner < 4; ++corner) {
         const bool right = corner & 1, bottom = corner & 2;
-        Gdiplus::Bitmap bitmap(c, c, PixelFormat32bppPARGB);
-        Gdiplus::BitmapData data{};
-        Gdiplus::Rect all(0, 0, c, c);
-        if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
-        for (int y = 0; y < c; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride);
-            for (int x = 0; x < c; ++x) {
-                const float cover = mask[static_cast<std::size_t>(bottom ? c - 1 - y : y) * c + (right ? c - 1 - x : x)];
-                const std::uint32_t a = static_cast<std::uint32_t>(alpha * cover + 0.5f);
-                // Premultiplied: each colour channel scaled by the pixel's alpha.
-                row[x] = (a << 24) | ((rgb[0] * a / 255) << 16) | ((rgb[1] * a / 255) << 8) | (rgb[2] * a / 255);
-            }
-        }
-        bitmap.UnlockBits(&data);
-        const int x = right ? r.right - c : r.left, y = bottom ? r.bottom - c : r.top;
-        graphics_.DrawImage(&bitmap, Gdiplus::Rect(x, y, c, c), 0, 0, c, c, Gdiplus::UnitPixel);
+        const Rect source{right ? c : 0, bottom ? c : 0, right ? 2 * c : c, bottom ? 2 * c : c};
+        const Point to{right ? r.right - c : r.left, bottom ? r.bottom - c : r.top};
+        if (!dc_ || !blit(*square, to, source)) square->draw(graphics_, to, source);
     }
 }
 
@@ -140,13 +125,17 @@ bool Win32Painter::drawImage(const ImageRef& ref, const Rect& bounds, int frame)
     if (ref.dest) dst = ref.dest->offset(bounds.left, bounds.top);
     if (dst.empty()) return true;
 
-    const bool sameSize = dst.width() == src.width() && dst.height() == src.height();
-    graphics_.SetInterpolationMode(sameSize ? Gdiplus::InterpolationModeNearestNeighbor
-                                            : Gdiplus::InterpolationModeHighQualityBicubic);
+    // Parts shown at their own size are blended straight from the picture's
+    // pixels; scaled parts go through GDI+'s resampling.
+    const AlphaBitmap* pixels = dc_ ? images_.pixels(picture) : nullptr;
     Gdiplus::ImageAttributes attributes;
     attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     auto part = [&](const Rect& d, const Rect& s) {
         if (d.empty() || s.empty()) return;
+        const bool sameSize = d.width() == s.width() && d.height() == s.height();
+        if (sameSize && pixels && blit(*pixels, Point{d.left, d.top}, s)) return;
+        graphics_.SetInterpolationMode(sameSize ? Gdiplus::InterpolationModeNearestNeighbor
+                                                : Gdiplus::InterpolationModeHighQualityBicubic);
         graphics_.DrawImage(image, toRect(d), s.left, s.top, s.width(), s.height(), Gdiplus::UnitPixel, &attributes);
     };
     const Rect& c = ref.corner;
@@ -167,6 +156,15 @@ bool Win32Painter::drawImage(const ImageRef& ref, const Rect& bounds, int frame)
             part(Rect{xd[col], yd[row], xd[col + 1], yd[row + 1]}, Rect{xs[col], ys[row], xs[col + 1], ys[row + 1]});
         }
     return true;
+}
+
+bool Win32Painter::blit(const AlphaBitmap& pixels, Point to, const Rect& source) {
+    graphics_.Flush();
+    HDC dc = graphics_.GetHDC();
+    if (!dc) return false;
+    const bool drawn = pixels.draw(dc, to, source, clips_.empty() ? std::nullopt : std::optional<Rect>(clips_.back()));
+    graphics_.ReleaseHDC(dc);
+    return drawn;
 }
 
 void Win32Painter::pushClip(const Rect& r) {

@@ -1,5 +1,5 @@
-// The toolkit's painter over GDI+ (shapes, images) and GDI (text) on one
-// off-screen bitmap of a window.
+// The toolkit's painter over GDI+ (shapes, scaled images) and GDI (text,
+// pictures at their own size) on one off-screen bitmap of a window.
 #pragma once
 
 #include <vector>
@@ -31,6 +31,9 @@ public:
 
 private:
     void applyClip();
+    // Blends `source` of `pixels` at `to` (same size) through the device
+    // context, inside the current clip; false when it could not.
+    bool blit(const AlphaBitmap& pixels, Point to, const Rect& source);
     // A rounded rectangle filled (ring 0) or its border `ring` pixels wide.
     void roundShape(const Rect& r, int radius, int ring, std::uint32_t argb);
 

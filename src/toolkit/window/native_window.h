@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual bool isAlive() const = 0;
     // The system DPI of the primary monitor (96 where unknown).
     [[nodiscard]] virtual int systemDpi() const = 0;
+    // Paints what is waiting to be painted now, before the next message.
+    virtual void paintNow() = 0;
 };
 
 std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window);

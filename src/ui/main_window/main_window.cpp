@@ -101,8 +101,9 @@ void CMainWnd::initWindow() {
     context_.resetWizard(wizardUi());
     buildModelGroupBar();
     fillModelList(kStartGroup);
-    startSpoolerWatch();
-    usbNotifications_ = tk::registerDeviceInterfaceNotifications(handle(), tk::kUsbDeviceInterface);
+    // The spooler watch and the USB registration change nothing on the page:
+    // they start once the page is on screen, so the window appears sooner.
+    postMessage(msg::kStartWatches);
     // The text table may have changed since the layout was built.
     if (paintManager().root()) paintManager().root()->needUpdate();
 }
@@ -119,11 +120,13 @@ void CMainWnd::showLayoutDamaged() {
     close(0);
 }
 
-void CMainWnd::startSpoolerWatch() {
+void CMainWnd::startWatches() {
+    if (native()) native()->paintNow();
     // The watch only keeps the spooler's status notifications flowing; a
     // spooler that can't be watched changes nothing on the pages.
     spoolerWatch_ = std::make_unique<SpoolerStatusWatch>(context_.platform());
     (void)spoolerWatch_->start();
+    usbNotifications_ = tk::registerDeviceInterfaceNotifications(handle(), tk::kUsbDeviceInterface);
 }
 
 void CMainWnd::notify(tk::Notification& n) {

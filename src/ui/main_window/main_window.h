@@ -60,7 +60,9 @@ private:
     void fillSystemInfo();
     void setTitle();
     void buildModelGroupBar();
-    void startSpoolerWatch();
+    // The spooler watch and the USB device-interface registration, after
+    // painting the page.
+    void startWatches();
     void showLayoutDamaged();
     WizardDialogs& dialogs();
 

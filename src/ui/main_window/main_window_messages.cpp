@@ -30,6 +30,10 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
     handled = false;
     const bool on = wParam == 1;
     switch (message) {
+        case msg::kStartWatches:
+            if (!spoolerWatch_) startWatches();
+            handled = true;
+            break;
         case msg::kInstallLog:
             if (const UiTextMessage* line = record(lParam))
                 appendLogLine(c_->installLog, *line, context_.platform().clock);

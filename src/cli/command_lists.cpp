@@ -33,8 +33,8 @@ std::vector<std::wstring> portRecords(AppContext& c) {
     listPortsOfRunningSpooler(c);
     std::vector<std::wstring> out;
     for (const PortEntry& p : c.ports)
-        out.push_back(field(p.name) + L"\t" + std::wstring(portKindName(p.kind, L"other")) + L"\t" + field(p.description) + L"\t" +
-                      field(p.monitor) + L"\t" + field(p.deviceName));
+        out.push_back(field(p.name) + L"\t" + std::wstring(portKindName(p.kind, L"other")) + L"\t" +
+                      field(p.description) + L"\t" + field(p.monitor) + L"\t" + field(p.deviceName));
     return out;
 }
 

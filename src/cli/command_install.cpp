@@ -50,6 +50,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     s.driverName = set.driverName;
     s.printerName = set.printerName;
     s.openProperties = false;
+    s.quiet = o.quiet;
     s.useGenericDriver = false;
     if (!ArchiveHasDriverFiles(set, c.platform(), c.resources())) {
         if (!o.generic) {

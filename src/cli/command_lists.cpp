@@ -14,18 +14,6 @@
 namespace pos::cli {
 namespace {
 
-std::wstring_view kindName(PortKind kind) {
-    switch (kind) {
-        case PortKind::Usb: return L"usb";
-        case PortKind::Network: return L"network";
-        case PortKind::Bluetooth: return L"bluetooth";
-        case PortKind::Parallel: return L"parallel";
-        case PortKind::Serial: return L"serial";
-        case PortKind::Custom: return L"custom";
-        default: return L"other";
-    }
-}
-
 // Tabs or line breaks inside a field would split the record.
 std::wstring field(std::wstring_view text) {
     std::wstring out(text);
@@ -45,8 +33,8 @@ std::vector<std::wstring> portRecords(AppContext& c) {
     listPortsOfRunningSpooler(c);
     std::vector<std::wstring> out;
     for (const PortEntry& p : c.ports)
-        out.push_back(field(p.name) + L"\t" + std::wstring(kindName(p.kind)) + L"\t" + field(p.description) + L"\t" +
-                      field(p.monitor) + L"\t" + field(p.deviceName));
+        out.push_back(field(p.name) + L"\t" + std::wstring(portKindName(p.kind, L"other")) + L"\t" +
+                      field(p.description) + L"\t" + field(p.monitor) + L"\t" + field(p.deviceName));
     return out;
 }
 

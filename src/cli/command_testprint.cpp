@@ -37,8 +37,12 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
             return exitcode::kNotElevated;
         }
         if (auto e = createPort(o, out)) return *e;
+        // The new port is checked again by its name alone: with its address
+        // it would now count as an existing port given one.
+        CommandOptions created;
+        created.port = o.port;
         bool exists = false;
-        if (auto e = checkPort(CommandOptions{.port = o.port}, out, exists, true)) return *e;
+        if (auto e = checkPort(created, out, exists, true)) return *e;
     }
     int row = -1;
     for (std::size_t i = 0; i < c.ports.size(); ++i)

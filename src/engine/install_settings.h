@@ -20,6 +20,9 @@ struct InstallSettings {
     // The new printer's properties dialog opens when the queue is made
     // (not for an unattended install).
     bool openProperties = true;
+    // An unattended install that shows nothing: every outside program the
+    // job starts runs hidden.
+    bool quiet = false;
 };
 
 }  // namespace pos

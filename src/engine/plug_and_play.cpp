@@ -113,9 +113,11 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     const std::wstring infPath = folder + set.infName;
     const std::wstring installLine = log.text(L"tip.startinstalldriver") + L"(" + set.driverName + L")";
     log.append(installLine, false, false);
+    // The wizard shows the print UI's install in front of its window; a
+    // quiet install shows nothing.
     (void)runSystemProgramAndWait(p, commands::kRunDll,
                                   fillCommand(commands::kPrintUiInstall, {set.driverName, infPath}),
-                                  shellexec::kShowNormal, job.mainWindow);
+                                  job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal, job.mainWindow);
 
     if (!driverExists(p, set.driverName)) {
         log.append(log.text(L"tip.installdriverfail2"), true, false);

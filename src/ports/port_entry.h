@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pos {
 
@@ -15,6 +16,20 @@ enum class PortKind : std::int32_t {
     Custom = 5,
     Unclassified = 6,
 };
+
+// The kind's name where a port is listed as text ("usb", "network", ...);
+// otherName names an unclassified port, which each listing words its own way.
+constexpr std::wstring_view portKindName(PortKind kind, std::wstring_view otherName) noexcept {
+    switch (kind) {
+        case PortKind::Usb: return L"usb";
+        case PortKind::Network: return L"network";
+        case PortKind::Bluetooth: return L"bluetooth";
+        case PortKind::Parallel: return L"parallel";
+        case PortKind::Serial: return L"serial";
+        case PortKind::Custom: return L"custom";
+        default: return otherName;
+    }
+}
 
 struct PortEntry {
     PortKind kind = PortKind::Unclassified;

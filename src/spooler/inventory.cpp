@@ -59,8 +59,12 @@ void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list
     list.reserve(printers.value.size());
     for (auto& p : printers.value) {
         const auto inf = infByDriver.find(p.driverName);
-        list.push_back(InventoryEntry{std::move(p.printerName), std::move(p.driverName),
-                                      inf == infByDriver.end() ? std::wstring() : inf->second});
+        // A queue has no spooler environment of its own: that field is the
+        // driver list's.
+        list.push_back(InventoryEntry{.printerName = std::move(p.printerName),
+                                      .driverName = std::move(p.driverName),
+                                      .infPath = inf == infByDriver.end() ? std::wstring() : inf->second,
+                                      .environment = {}});
     }
 }
 

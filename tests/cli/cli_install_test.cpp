@@ -5,6 +5,7 @@
 #include "app/install_lock.h"
 #include "cli_test_support.h"
 #include "cli/exit_codes.h"
+#include "platform/sim/sim_shell.h"
 
 namespace pos::test {
 namespace {
@@ -124,6 +125,38 @@ TEST_F(CliInstallTest, ANewNetworkPortIsCreatedFirst) {
     const PrinterInfo2* created = printer(L"RX-POS80");
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->portName, L"IP_10.0.0.9");
+}
+
+TEST_F(CliInstallTest, AQuietInstallStartsEveryOutsideProgramHiddenWhereTheWizardShowsThePrintUi) {
+    // The spooler refuses the staged driver and the print UI's install
+    // registers nothing: the job runs certutil, the print UI and the device
+    // console tool.
+    load(std::string(kShopPc).replace(std::string(kShopPc).find("</machine>"), 10,
+                                      "<faults><fail op=\"AddPrinterDriverExW\" error=\"1797\"/></faults></machine>"));
+    usePackage(true, true);
+    machine.shell.rules.push_back(sim::SimProgramRule{sim::SimProgramKind::PrintUiInstall, 0, false});
+    (void)run(L"/install /model 6 /port USB001 /quiet");
+    std::vector<std::wstring> started;
+    for (const auto& r : machine.shell.runs) {
+        started.push_back(sim::programKindName(r.kind));
+        EXPECT_EQ(r.show, shellexec::kHide) << started.back();
+    }
+    EXPECT_EQ(started, (std::vector<std::wstring>{L"certutil-addstore", L"printui-install", L"devcon-install",
+                                                  L"devcon-remove"}));
+    ASSERT_GE(machine.shell.runs.size(), 2u);
+    const std::wstring quietPrintUi = machine.shell.runs[1].parameters;
+
+    // The wizard's job on the same machine shows the print UI's install.
+    machine.shell.runs.clear();
+    context.settings = InstallSettings{};
+    context.settings.portName = L"USB001";
+    InstallResult result;
+    context.installPlugAndPlay(result);
+    ASSERT_GE(machine.shell.runs.size(), 2u);
+    EXPECT_EQ(machine.shell.runs[1].kind, sim::SimProgramKind::PrintUiInstall);
+    EXPECT_EQ(machine.shell.runs[1].show, shellexec::kShowNormal);
+    EXPECT_EQ(machine.shell.runs[1].parameters, quietPrintUi);  // only the show mode differs
+    EXPECT_EQ(machine.shell.runs[0].show, shellexec::kHide);
 }
 
 TEST_F(CliInstallTest, AFailedInstallExits1603WithTheSystemsReasonLastInRed) {

@@ -50,10 +50,11 @@ protected:
         ASSERT_TRUE(sim::loadScenario(machine, xml, ".", error)) << wideToUtf8(error);
     }
 
-    // The generated package with the driver files, or one that has none.
-    void usePackage(bool withDriverFiles) {
+    // The generated package with the driver files, or one that has none;
+    // installerFiles adds what the plug-and-play way needs.
+    void usePackage(bool withDriverFiles, bool installerFiles = false) {
         std::map<std::string, std::string> files = {{"res.xml", "<res/>"}};
-        if (withDriverFiles) files = testpackage::driverPackageFiles({false});
+        if (withDriverFiles) files = testpackage::driverPackageFiles({installerFiles});
         auto zip = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(files));
         ASSERT_TRUE(resources.setResourceZip(*zip, zip));
     }

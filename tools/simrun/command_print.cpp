@@ -20,18 +20,6 @@ namespace pos::simrun {
 
 namespace {
 
-const wchar_t* kindName(PortKind kind) {
-    switch (kind) {
-    case PortKind::Usb: return L"usb";
-    case PortKind::Network: return L"network";
-    case PortKind::Bluetooth: return L"bluetooth";
-    case PortKind::Parallel: return L"parallel";
-    case PortKind::Serial: return L"serial";
-    case PortKind::Custom: return L"custom";
-    default: return L"unclassified";
-    }
-}
-
 // The network printer the scenario puts behind a network port; null when none.
 std::unique_ptr<sim::SimLoopbackPrinter> startNetworkPrinter(sim::SimMachine& machine, const PortEntry& port) {
     if (port.kind != PortKind::Network) return nullptr;
@@ -83,7 +71,7 @@ int runPrint(const Args& args) {
         return 1;
     }
     const PortEntry& port = context.ports[static_cast<std::size_t>(selected)];
-    printLine(L"port: " + port.name + L" (" + kindName(port.kind) + L")");
+    printLine(L"port: " + port.name + L" (" + std::wstring(portKindName(port.kind, L"unclassified")) + L")");
 
     const auto networkPrinter = startNetworkPrinter(*machine, port);
 

@@ -107,6 +107,17 @@ public:
         }
         return s_.windowsFolder + L"\\SysWOW64" + clean.substr(system32.size());
     }
+    // The folder whose permissions are read or changed; never one reached
+    // through a link. 2 when missing, err::kStoppedOnLink for a link, 267
+    // for a file.
+    Win32Error folderToSecure(std::wstring_view path, SimFileNode*& folder) {
+        SimFileNode* node = find(toLowerAscii(redirected(path)));
+        if (!node) return err::kFileNotFound;
+        if (node->reparsePoint) return err::kStoppedOnLink;
+        if (!node->directory) return kDirectoryName;
+        folder = node;
+        return err::kSuccess;
+    }
     // Keeps the spooler's view of its driver directories in step.
     void noteDriverFile(const std::wstring& clean, bool present) {
         const std::wstring parent = toLowerAscii(parentOf(clean));
@@ -156,60 +167,53 @@ private:
     bool active_;
 };
 
-}  // namespace
-
-Win32Error SimFileSystem::createDirectory(std::wstring_view path) {
-    std::lock_guard lock(m_.mutex);
-    if (auto e = m_.faults.take(L"CreateDirectoryW", path)) return *e;
-    Files files(m_);
+// CreateDirectoryW for one level. A protected folder is one only
+// administrators may write; any other inherits its parent's permissions:
+// users may create folders at a drive's root, and what they create there
+// they may write.
+Win32Error createFolder(SimMachine& m, std::wstring_view path, bool protect) {
+    std::lock_guard lock(m.mutex);
+    if (auto e = m.faults.take(L"CreateDirectoryW", path)) return *e;
+    Files files(m);
     const std::wstring clean = files.redirected(path);
     const std::wstring key = toLowerAscii(clean);
     if (clean.empty()) return err::kPathNotFound;
     if (isDriveRoot(key) || files.find(key)) return err::kAlreadyExists;
-    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+    const std::wstring parentKey = toLowerAscii(parentOf(clean));
+    if (!files.folderExists(parentKey)) return err::kPathNotFound;
     SimFileNode node{clean, true, false, {}};
-    // A new folder inherits its parent's permissions; users may create
-    // folders at a drive's root, and what they create there they may write.
-    const SimFileNode* parent = files.find(toLowerAscii(parentOf(clean)));
-    node.adminOnly = parent && parent->adminOnly;
-    m_.files.nodes[key] = std::move(node);
+    if (!protect) {
+        const SimFileNode* parent = files.find(parentKey);
+        node.adminOnly = parent && parent->adminOnly;
+    }
+    m.files.nodes[key] = std::move(node);
     return err::kSuccess;
 }
 
+}  // namespace
+
+Win32Error SimFileSystem::createDirectory(std::wstring_view path) {
+    return createFolder(m_, path, false);
+}
+
 Win32Error SimFileSystem::createProtectedDirectory(std::wstring_view path) {
-    std::lock_guard lock(m_.mutex);
-    if (auto e = m_.faults.take(L"CreateDirectoryW", path)) return *e;
-    Files files(m_);
-    const std::wstring clean = files.redirected(path);
-    const std::wstring key = toLowerAscii(clean);
-    if (clean.empty()) return err::kPathNotFound;
-    if (isDriveRoot(key) || files.find(key)) return err::kAlreadyExists;
-    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
-    m_.files.nodes[key] = SimFileNode{clean, true, false, {}};
-    return err::kSuccess;
+    return createFolder(m_, path, true);
 }
 
 Result<bool> SimFileSystem::onlyAdministratorsCanWrite(std::wstring_view path) {
     std::lock_guard lock(m_.mutex);
     if (auto e = m_.faults.take(L"GetKernelObjectSecurity", path)) return Result<bool>::failure(*e);
-    Files files(m_);
-    const std::wstring clean = files.redirected(path);
-    const SimFileNode* node = files.find(toLowerAscii(clean));
-    if (!node) return Result<bool>::failure(err::kFileNotFound);
-    if (node->reparsePoint) return Result<bool>::failure(err::kStoppedOnLink);
-    if (!node->directory) return Result<bool>::failure(kDirectoryName);
-    return Result<bool>::success(node->adminOnly);
+    SimFileNode* folder = nullptr;
+    if (const Win32Error e = Files(m_).folderToSecure(path, folder)) return Result<bool>::failure(e);
+    return Result<bool>::success(folder->adminOnly);
 }
 
 Win32Error SimFileSystem::protectDirectory(std::wstring_view path) {
     std::lock_guard lock(m_.mutex);
     if (auto e = m_.faults.take(L"SetKernelObjectSecurity", path)) return *e;
-    Files files(m_);
-    SimFileNode* node = files.find(toLowerAscii(files.redirected(path)));
-    if (!node) return err::kFileNotFound;
-    if (node->reparsePoint) return err::kStoppedOnLink;
-    if (!node->directory) return kDirectoryName;
-    node->adminOnly = true;
+    SimFileNode* folder = nullptr;
+    if (const Win32Error e = Files(m_).folderToSecure(path, folder)) return e;
+    folder->adminOnly = true;
     return err::kSuccess;
 }
 

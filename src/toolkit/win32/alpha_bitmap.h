@@ -30,6 +30,9 @@ public:
     [[nodiscard]] int height() const { return height_; }
     // Row y, top row first: width() premultiplied ARGB pixels.
     std::uint32_t* row(int y) { return bits_ + static_cast<std::ptrdiff_t>(y) * width_; }
+    // A memory device context with the picture selected, for GDI calls that
+    // read or write it; call GdiFlush before touching row() after them.
+    [[nodiscard]] HDC dc() const { return memory_; }
 
     // Blends the part `source` over `dc` at `at` (same size), inside `clip`
     // when one is given. Returns false when nothing could be drawn.

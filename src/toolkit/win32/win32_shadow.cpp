@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/win32/alpha_bitmap.h"
 #include "toolkit/win32/win32_host.h"
 #include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/paint_manager.h"
@@ -120,27 +121,16 @@ void WindowShadow::repaint(const RECT& at) {
         Win32Painter painter(picture, painterHost_->images(), painterHost_->fonts(), percent);
         painter.drawImage(image_, Rect{0, 0, w, h}, 0);
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    AlphaBitmap layer(w, h);
     Gdiplus::BitmapData data{};
     Gdiplus::Rect all(0, 0, w, h);
-    if (dib && bits && picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
-        HGDIOBJ old = ::SelectObject(memory, dib);
+    if (layer.ok() && picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
         const bool blend = translucencyUnreliable();
-        if (blend) ::BitBlt(memory, 0, 0, w, h, screen, at.left, at.top, SRCCOPY);
+        if (blend) ::BitBlt(layer.dc(), 0, 0, w, h, screen, at.left, at.top, SRCCOPY);
         ::GdiFlush();
-        ::SelectObject(memory, old);
         for (int y = 0; y < h; ++y) {
-            auto* out = static_cast<std::uint32_t*>(bits) + static_cast<std::size_t>(y) * w;
+            std::uint32_t* out = layer.row(y);
             const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride);
             if (!blend) {
                 std::memcpy(out, in, static_cast<std::size_t>(w) * 4);
@@ -159,17 +149,13 @@ void WindowShadow::repaint(const RECT& at) {
             }
         }
         picture.UnlockBits(&data);
-        old = ::SelectObject(memory, dib);
         POINT to{at.left, at.top}, from{0, 0};
         SIZE size{w, h};
         BLENDFUNCTION alpha{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::UpdateLayeredWindow(shadow_, screen, &to, &size, memory, &from, 0, &alpha, ULW_ALPHA);
-        ::SelectObject(memory, old);
+        ::UpdateLayeredWindow(shadow_, screen, &to, &size, layer.dc(), &from, 0, &alpha, ULW_ALPHA);
         painted_ = size;
         paintedScale_ = painterHost_->manager().dpi();
     }
-    if (dib) ::DeleteObject(dib);
-    ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
 }
 

@@ -109,10 +109,12 @@ public:
         applyFont();
     }
     void place(const Rect& r, bool visible) override {
-        // Inside the painted border, with a text margin that grows with the
-        // DPI as the text does; a scroll bar keeps to the right border.
+        // Inside a painted border, with a text margin that grows with the DPI
+        // as the text does; a scroll bar keeps to the right border. Without
+        // a border the text lines up with the controls above it.
         const CPaintManagerUI& m = host_.manager();
-        const int border = control_.borderWidth(), side = border + m.scale(4), edge = border + m.scale(2);
+        const int border = control_.borderWidth();
+        const int side = border > 0 ? border + m.scale(4) : 0, edge = border > 0 ? border + m.scale(2) : 0;
         move(r.deflated(Rect{side, edge, scrollBar_ ? border : side, edge}), visible);
     }
 

@@ -1,7 +1,8 @@
 // The shipped skin as the program opens it: every layout of the packed
 // resource archive builds, carries the controls the windows look up, names
-// only pictures the archive holds (plain and double size), and starts
-// keyboard focus on the page rather than on the caption buttons.
+// only pictures the archive holds (plain and double size), lines its list
+// rows up with their header's columns, and starts keyboard focus on the page
+// rather than on the caption buttons.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <regex>
 
 #include "toolkit/controls/container.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/headless/headless_native_window.h"
 #include "toolkit/layout/dialog_builder.h"
 #include "toolkit/ui_fixture.h"
 
@@ -80,6 +83,7 @@ protected:
         main_ = std::make_unique<SkinWindow>(res_, L"XML_MAIN");
         ASSERT_TRUE(main_->open());
     }
+    void TearDown() override { headless::setSystemDpi(96); }
 
     std::vector<std::uint8_t> archive_;
     ResourceManager res_;
@@ -121,6 +125,44 @@ TEST_F(SkinLayoutsTest, RowTemplatesCarryTheLabelsTheListsFill) {
         ASSERT_NE(row, nullptr) << file;
         EXPECT_EQ(row->className(), L"ListContainerElement") << file;
         for (const wchar_t* label : labels) EXPECT_NE(m.findSubControlByName(row.get(), label), nullptr) << file << ": " << label;
+    }
+}
+
+TEST_F(SkinLayoutsTest, ListRowsEndTheirCellsWhereTheHeaderColumnsEnd) {
+    // Header and row template are separate files: a column widened in one
+    // and not the other puts a cell's text under the wrong heading.
+    struct Case {
+        const wchar_t* layout;
+        const wchar_t* list;
+        const wchar_t* row;
+        std::vector<const wchar_t*> cells;  // the cell ending each column but the last
+    } cases[] = {
+        {L"pop_showusb.xml", L"listex_install_show_usb", L"listitemex.xml", {L"label1", L"label2"}},
+        {L"pop_search_ble.xml", L"listex_show_ble", L"listitemex_blue.xml", {L"label1"}},
+    };
+    for (const int dpi : {96, 144}) {
+        headless::setSystemDpi(dpi);
+        for (const Case& c : cases) {
+            SkinWindow w(res_, c.layout);
+            ASSERT_TRUE(w.open(main_->handle())) << c.layout;
+            UiDriver ui(w);
+            auto* list = ui.find<ListEx>(c.list);
+            ASSERT_NE(list, nullptr) << c.layout;
+            Control* row = list->add(DialogBuilder::create(c.row, w.paintManager()));
+            ASSERT_NE(row, nullptr) << c.row;
+            (void)ui.rect(c.list);
+            ListHeader* header = list->header();
+            ASSERT_NE(header, nullptr) << c.layout;
+            ASSERT_GT(header->count(), static_cast<int>(c.cells.size())) << c.layout;
+            for (std::size_t i = 0; i < c.cells.size(); ++i) {
+                Control* cell = w.paintManager().findSubControlByName(row, c.cells[i]);
+                ASSERT_NE(cell, nullptr) << c.row << ": " << c.cells[i];
+                EXPECT_EQ(cell->pos().right, header->itemAt(static_cast<int>(i))->pos().right)
+                    << c.layout << " at " << dpi << " dpi, column " << i + 1;
+            }
+            w.close(0);
+            ui.pump();
+        }
     }
 }
 

@@ -246,6 +246,8 @@ int Control::scale(int v) const { return manager_ ? manager_->scale(v) : v; }
 
 Rect Control::scale(const Rect& r) const { return manager_ ? manager_->scale(r) : r; }
 
+int Control::borderWidth() const { return borderSize_ > 0 ? std::max(1, scale(borderSize_)) : 0; }
+
 FontSpec Control::fontSpec() const { return manager_ ? manager_->font(font_) : FontSpec{}; }
 
 Size Control::measure(std::wstring_view text) const {

@@ -137,6 +137,9 @@ public:
     [[nodiscard]] std::uint32_t bkColor() const noexcept { return bkColor_; }
     [[nodiscard]] std::uint32_t textColor() const noexcept { return textColor_; }
     [[nodiscard]] int fontId() const noexcept { return font_; }
+    // Pixels of the border drawn round the control (bordersize) at the
+    // window's DPI: at least one when it has one, none otherwise.
+    [[nodiscard]] int borderWidth() const;
 
 protected:
     [[nodiscard]] int scale(int v) const;

@@ -30,7 +30,7 @@ void Control::fillBackground(Painter& painter, std::uint32_t color) {
     if (radius > 0 && borderColor_ && borderSize_ > 0) {
         // Under a rounded border the fill stops in the middle of the border,
         // so none of it shows outside the border's curve.
-        const int in = std::max(1, scale(borderSize_)) / 2;
+        const int in = borderWidth() / 2;
         area = area.deflated(Rect{in, in, in, in});
         radius = std::max(0, radius - in);
     }
@@ -43,7 +43,7 @@ void Control::paintBkImage(Painter& painter) { drawImage(painter, bkImage_); }
 void Control::paintBorder(Painter& painter) {
     if (!borderColor_) return;
     if (borderSize_ > 0) {
-        painter.drawBorder(rect_, std::max(1, scale(borderSize_)), borderColor_, scale(borderRound_));
+        painter.drawBorder(rect_, borderWidth(), borderColor_, scale(borderRound_));
     } else if (topBorderSize_ > 0) {
         const int w = std::max(1, scale(topBorderSize_));
         painter.fillRect(Rect{rect_.left, rect_.top, rect_.right, rect_.top + w}, borderColor_);

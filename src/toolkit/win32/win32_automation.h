@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/geometry.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/window_handle.h"
 
@@ -38,6 +39,9 @@ void stopThreadTicker(std::uintptr_t id);
 [[nodiscard]] std::wstring windowClassName(WindowHandle window);
 // The window's title bar text (a system message box's caption).
 [[nodiscard]] std::wstring windowText(WindowHandle window);
+// Where the first child window of that class (a native edit's "EDIT") sits
+// in the window's client area; empty when the window has no such child.
+[[nodiscard]] Rect childWindowRect(WindowHandle window, std::wstring_view className);
 
 // Brings the window to the top, lets it paint, and saves what the screen
 // shows of it as a PNG file (GDI+'s encoder). On failure, error says why.

@@ -97,6 +97,7 @@ public:
         static const wchar_t* const kClasses[] = {L"RICHEDIT50W", L"RichEdit20W"};
         DWORD style = WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
         if (rich.hasVScrollBar()) style |= WS_VSCROLL;
+        scrollBar_ = rich.hasVScrollBar();
         if (rich.readOnly()) style |= ES_READONLY;
         for (const wchar_t* cls : kClasses) {
             hwnd_ = ::CreateWindowExW(0, cls, L"", style, 0, 0, 0, 0, host.hwnd(), nullptr, nullptr, nullptr);
@@ -107,7 +108,15 @@ public:
         ::SendMessageW(hwnd_, EM_SETEVENTMASK, 0, 0);
         applyFont();
     }
-    void place(const Rect& r, bool visible) override { move(r.deflated(Rect{2, 2, 2, 2}), visible); }
+    void place(const Rect& r, bool visible) override {
+        // Inside a painted border, with a text margin that grows with the DPI
+        // as the text does; a scroll bar keeps to the right border. Without
+        // a border the text lines up with the controls above it.
+        const CPaintManagerUI& m = host_.manager();
+        const int border = control_.borderWidth();
+        const int side = border > 0 ? border + m.scale(4) : 0, edge = border > 0 ? border + m.scale(2) : 0;
+        move(r.deflated(Rect{side, edge, scrollBar_ ? border : side, edge}), visible);
+    }
 
     // ControlPeer and RichEditPane both name setText.
     void setText(std::wstring_view text) override { ChildWindow::setText(text); }
@@ -148,6 +157,7 @@ private:
 
     CharFormat format_;
     std::uint32_t scf_ = kScfSelectionWord;
+    bool scrollBar_ = false;
 };
 
 }  // namespace

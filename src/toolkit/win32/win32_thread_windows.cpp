@@ -41,4 +41,14 @@ std::wstring windowText(WindowHandle window) {
     return text;
 }
 
+Rect childWindowRect(WindowHandle window, std::wstring_view className) {
+    const std::wstring name(className);
+    HWND parent = static_cast<HWND>(window.native);
+    HWND child = ::FindWindowExW(parent, nullptr, name.c_str(), nullptr);
+    RECT r{};
+    if (!child || !::GetWindowRect(child, &r)) return {};
+    ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace pos::tk::win32

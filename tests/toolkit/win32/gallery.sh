@@ -12,12 +12,10 @@ scales=("$@"); [ ${#scales[@]} -eq 0 ] && scales=(100 150)
 exe="$build/tests/toolkit/win32/toolkit_gallery.exe"
 [ -f "$exe" ] || { echo "build toolkit_gallery first: $exe" >&2; exit 1; }
 mkdir -p "$out"
-export WINEPREFIX="$build/gallery-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1 || true; wineserver -w || true; }
-# "宋体" (SimSun) is drawn with the CJK font Debian has.
-for face in "宋体" "SimSun"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
-done
+. "$(dirname "$0")/../../../cmake/wine-prefix.sh"
+. "$(dirname "$0")/../../../cmake/virtual-display.sh"
+prefix="$build/gallery-wineprefix"
+pos_wine_prefix "$prefix"
 
 # name: gallery arguments
 views=(
@@ -43,30 +41,20 @@ wanted() {  # name
 
 shoot() {  # scale name args...
   local scale="$1" name="$2"; shift 2
-  local file="$out/gallery_${scale}_${name}.png"
-  wine "$exe" "$@" --quit-after 30000 & local app=$!
   # Wait for the window (and its popup), then for the first paints.
   local title="Toolkit gallery"; case " $* " in *" --popup "*) title="Popup" ;; esac
-  for _ in $(seq 60); do xwininfo -root -tree 2>/dev/null | grep -q "\"$title\"" && break; sleep 0.5; done
-  sleep "${SHOT_DELAY:-2}"
   # The screen around the window is left out.
   local w=$((800 * scale / 100 + 120)) h=$((600 * scale / 100 + 80))
-  import -window root -crop "${w}x${h}+$(((screen_w - w) / 2))+$(((screen_h - h) / 2))" +repage "$file"
-  kill $app 2>/dev/null || true; wait $app 2>/dev/null || true
-  echo "$file"
+  pos_window_shot "$out/gallery_${scale}_${name}.png" "$title" \
+    -crop "${w}x${h}+$(((screen_w - w) / 2))+$(((screen_h - h) / 2))" +repage -- "$exe" "$@" --quit-after 30000
 }
 
 # One virtual screen for the whole run; the Wine server stays up between shots.
-display=":$((RANDOM % 400 + 100))" screen_w=2200 screen_h=1500
-Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -wr -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY="$display"
-sleep 1
+screen_w=2200 screen_h=1500
+pos_virtual_display "${screen_w}x${screen_h}" -wr
 
 for scale in "${scales[@]}"; do
-  wineserver -k 2>/dev/null || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f >/dev/null 2>&1
-  wineserver -w || true
+  pos_wine_prefix "$prefix" "$scale"
   wineserver -p 60
   for view in "${views[@]}"; do
     name="${view%%:*}"; args="${view#*:}"

@@ -1,7 +1,8 @@
 // The Win32 backend in real windows (under Wine on the build machine): a
 // layout loads into a window of the layout's size, controls are found by
 // name, sends from a worker are handled on the window's thread, the native
-// edit and rich edit follow their controls, device-interface notifications
+// edit and rich edit follow their controls (the rich edit inside its border
+// at every DPI), device-interface notifications
 // register and their header decodes. Fails where no window can be made (no
 // display): the test must run on a display.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "support/skin_files.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/rich_edit.h"
+#include "toolkit/win32/win32_automation.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
@@ -24,7 +26,7 @@ constexpr char kLayout[] = R"(<Window size="400,300" caption="0,0,0,30" roundcor
  <VerticalLayout name="root" inset="10,10,10,10" childpadding="5">
    <HorizontalLayout height="30"><Button name="ok" text="OK" width="100" bkcolor="#FF3b9fe1"/><Label name="title" text="tip.yes" resourcetext="true"/></HorizontalLayout>
    <Edit name="port" text="9100" numberonly="true" maxchar="6" height="26"/>
-   <RichEdit name="log" readonly="true" vscrollbar="true"/>
+   <RichEdit name="log" readonly="true" vscrollbar="true" bordersize="1" bordercolor="#FFd0d0d0"/>
  </VerticalLayout>
 </Window>)";
 
@@ -128,6 +130,35 @@ TEST_F(Win32WindowTest, NativeEditsFollowTheirControls) {
     EXPECT_EQ(log->peer()->text(), L"failed line");
     ASSERT_EQ(log->runs().size(), 1u);
     EXPECT_EQ(log->runs()[0].color(), 0x0000FFu);
+}
+
+TEST_F(Win32WindowTest, NativeRichEditKeepsInsideItsBorderWithAMarginThatGrowsWithTheDpi) {
+    CPaintManagerUI& m = window.paintManager();
+    auto* log = m.find<RichEdit>(L"log");
+    ASSERT_NE(log, nullptr);
+    window.showWindow(true, false);
+    int margin[2] = {};
+    for (const int i : {0, 1}) {
+        CPaintManagerUI::setAllDpi(i == 0 ? 96 : 144);
+        window.sendMessage(0x000F);
+        m.layoutIfNeeded();
+        Rect native = win32::childWindowRect(window.handle(), L"RICHEDIT50W");
+        if (native.empty()) native = win32::childWindowRect(window.handle(), L"RichEdit20W");
+        ASSERT_FALSE(native.empty());
+        // The text never runs over the painted border.
+        const int border = log->borderWidth();
+        ASSERT_GT(border, 0);
+        const Rect inside = log->pos().deflated(Rect{border, border, border, border});
+        EXPECT_GE(native.left, inside.left);
+        EXPECT_GE(native.top, inside.top);
+        EXPECT_LE(native.right, inside.right);
+        EXPECT_LE(native.bottom, inside.bottom);
+        margin[i] = native.left - inside.left;
+    }
+    CPaintManagerUI::setAllDpi(96);
+    // Between border and text a margin that grows with the text.
+    EXPECT_GT(margin[0], 0);
+    EXPECT_EQ(margin[1] * 2, margin[0] * 3);
 }
 
 }  // namespace

@@ -65,7 +65,6 @@ private:
     void showFinishedInstall() {
         AppContext::instance().pageSwitch.selectItem(1);
         log(window_, L"Start install driver(RX-POS58)", false);
-        log(window_, L"Installation failed with error message:The printer driver is unknown.\r\n(1797)", true);
         log(window_, L"Driver installation successful", false);
         log(window_, L"Successfully installed printer", false);
         window_.sendMessage(msg::kInstallAnimation, 0);

@@ -183,6 +183,18 @@ TEST_F(ControlsTest, AnimationAutoplaysStepsFramesAndStops) {
     EXPECT_TRUE(ui.playing(L"still"));
 }
 
+TEST_F(ControlsTest, AHiddenAnimationStandsStillUntilItIsShown) {
+    auto* anim = ui.find<GifAnim>(L"anim");
+    anim->setVisible(false);
+    ui.fireTimers();
+    ui.fireTimers();
+    EXPECT_EQ(anim->frame(), 0);
+    EXPECT_TRUE(ui.playing(L"anim"));
+    anim->setVisible(true);
+    ui.fireTimers();
+    EXPECT_EQ(anim->frame(), 1);
+}
+
 TEST_F(ControlsTest, HeaderTextsComeFromTheTextTable) {
     Control* item = list->header()->itemAt(0);
     ASSERT_NE(item, nullptr);

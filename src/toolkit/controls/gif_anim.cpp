@@ -1,5 +1,7 @@
 #include "toolkit/controls/gif_anim.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "toolkit/window/paint_manager.h"
 
@@ -16,11 +18,12 @@ void GifAnim::onAttached() {
 
 void GifAnim::play() {
     playing_ = true;
+    infoRead_ = false;
     if (!manager_ || !manager_->host() || bkImage_.empty()) return;
-    const auto info = manager_->host()->imageInfo(bkImage_.file);
-    frames_ = info ? std::max(1, info->frames) : 1;
-    if (frames_ > 1)
-        manager_->host()->setTimer(*this, kFrameTimer, static_cast<unsigned>(std::clamp(info->frameDelayMs, 20, 5000)));
+    // The picture is read at the first step, not here: decoding it costs
+    // more than the rest of a window's start, and an animation that starts
+    // on a page not yet shown need not hold the window back.
+    manager_->host()->setTimer(*this, kFrameTimer, kFirstStepMs);
 }
 
 void GifAnim::stop() {
@@ -30,7 +33,19 @@ void GifAnim::stop() {
 }
 
 void GifAnim::onTimer(unsigned id) {
-    if (id != kFrameTimer || !playing_) return;
+    if (id != kFrameTimer || !playing_ || !manager_ || !manager_->host()) return;
+    // Hidden, it neither steps nor reads its picture.
+    if (!isVisibleInTree()) return;
+    if (!infoRead_) {
+        infoRead_ = true;
+        const auto info = manager_->host()->imageInfo(bkImage_.file);
+        frames_ = info ? std::max(1, info->frames) : 1;
+        if (frames_ <= 1) {
+            manager_->host()->killTimer(*this, kFrameTimer);
+            return;
+        }
+        manager_->host()->setTimer(*this, kFrameTimer, static_cast<unsigned>(std::clamp(info->frameDelayMs, 20, 5000)));
+    }
     frame_ = (frame_ + 1) % std::max(1, frames_);
     invalidate();
 }

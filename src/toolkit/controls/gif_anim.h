@@ -1,5 +1,6 @@
 // An animated picture (a GIF of the archive). It plays by stepping its
 // frame on a timer of the window; autoplay starts it when the window takes it.
+// The picture's frame count and delay are read at the first step.
 #pragma once
 
 #include "toolkit/controls/control.h"
@@ -24,8 +25,10 @@ protected:
 
 private:
     static constexpr unsigned kFrameTimer = 1;
+    static constexpr unsigned kFirstStepMs = 100;  // until the picture's own frame delay is known
     bool autoPlay_ = true;
     bool playing_ = false;
+    bool infoRead_ = false;  // frames and delay read from the picture since play()
     int frame_ = 0;
     int frames_ = 1;
 };

@@ -1,10 +1,11 @@
 #include "toolkit/win32/image_cache.h"
 
-#include "toolkit/win32/corner_mask.h"
-
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "toolkit/picture/png_decoder.h"
+#include "toolkit/win32/corner_mask.h"
 
 namespace pos::tk::win32 {
 
@@ -29,11 +30,37 @@ void ImageCache::clear() {
     corners_.clear();
 }
 
+// The skin's own pictures are read here, straight into the pixels the
+// painter blends, with a GDI+ bitmap over the same memory for scaled
+// drawing: the system's codecs are not needed for them.
+std::unique_ptr<ImageCache::Entry> ImageCache::fromSimplePng(std::span<const std::uint8_t> bytes) {
+    auto decoded = decodeSimplePng(bytes);
+    if (!decoded) return nullptr;
+    auto pixels = std::make_unique<AlphaBitmap>(decoded->width, decoded->height);
+    if (!pixels->ok()) return nullptr;
+    for (int y = 0; y < decoded->height; ++y)
+        std::memcpy(pixels->row(y), decoded->pixels.data() + static_cast<std::size_t>(y) * decoded->width,
+                    static_cast<std::size_t>(decoded->width) * 4);
+    ensureGdiplus();
+    auto image = std::make_unique<Gdiplus::Bitmap>(decoded->width, decoded->height, decoded->width * 4,
+                                                   PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels->row(0)));
+    if (image->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    auto entry = std::make_unique<Entry>();
+    entry->info.size = Size{decoded->width, decoded->height};
+    entry->info.frames = 1;
+    entry->pixels = std::move(pixels);
+    entry->pixelsTried = true;
+    entry->image = std::move(image);
+    return entry;
+}
+
 ImageCache::Entry* ImageCache::load(const std::wstring& file) {
     const auto it = entries_.find(file);
     if (it != entries_.end()) return it->second.get();
     std::unique_ptr<Entry> entry;
-    if (const auto bytes = resources_.readFile(file); bytes && !bytes->empty()) {
+    const auto bytes = resources_.readFile(file);
+    if (bytes && !bytes->empty()) entry = fromSimplePng(*bytes);
+    if (!entry && bytes && !bytes->empty()) {
         ensureGdiplus();
         HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes->size());
         if (memory) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -45,6 +46,7 @@ public:
 
 private:
     Entry* load(const std::wstring& file);
+    static std::unique_ptr<Entry> fromSimplePng(std::span<const std::uint8_t> bytes);
     static Gdiplus::Image* showFrame(Entry& e, int frame);
 
     ResourceManager& resources_;
@@ -53,11 +55,12 @@ private:
 };
 
 struct ImageCache::Entry {
+    // Declared first so that it goes last: the image may draw from it.
+    std::unique_ptr<AlphaBitmap> pixels;
     std::unique_ptr<Gdiplus::Image> image;
     IStream* stream = nullptr;  // GDI+ reads from it for the image's life
     ImageInfo info;
     int frame = 0;
-    std::unique_ptr<AlphaBitmap> pixels;
     bool pixelsTried = false;
 };
 

@@ -24,6 +24,13 @@ Point clientPoint(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPAR
 // has reached the screen the process ends at once, without closing its
 // windows (the bare baseline program ends the same way). Nothing else reads
 // it.
+// Private to these windows: make the shadow now (posted after the first
+// paint).
+UINT makeShadowMessage() {
+    static const UINT id = ::RegisterWindowMessageW(L"PosTkMakeShadow");
+    return id;
+}
+
 bool endsAfterFirstPaint() {
     static const bool set = ::GetEnvironmentVariableW(L"POS_EXIT_AFTER_FIRST_PAINT", nullptr, 0) > 0;
     return set;
@@ -86,6 +93,12 @@ Win32NativeWindow* Win32NativeWindow::fromHandle(HWND hwnd) {
 }
 
 LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == makeShadowMessage()) {
+        const WindowLook& look = window_.paintManager().look();
+        shadow_.create(hwnd_, host_, look.shadowImage, look.shadowSize, look.shadowCorner);
+        shadow_.follow();
+        return 0;
+    }
     if (message == WM_DPICHANGED) {
         host_.dpiChanged();
         if (!::GetWindow(hwnd_, GW_OWNER)) setProgramIcons(hwnd_);
@@ -99,8 +112,10 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = window_.handleMessage(message, wParam, lParam, handled);
     if (message == WM_CREATE) {
         const WindowLook& look = window_.paintManager().look();
+        // The shadow is a window of its own: it is made once the window has
+        // painted, so that the window itself appears sooner.
         if (look.showShadow && !look.shadowImage.empty())
-            shadow_.create(hwnd_, host_, look.shadowImage, look.shadowSize, look.shadowCorner);
+            shadowPending_ = true;
         else if (look.showShadow)
             ::SetClassLongPtrW(hwnd_, GCL_STYLE, ::GetClassLongPtrW(hwnd_, GCL_STYLE) | CS_DROPSHADOW);
         updateRegion();
@@ -268,6 +283,10 @@ void Win32NativeWindow::paint() {
         ::DeleteDC(mem);
     }
     ::EndPaint(hwnd_, &ps);
+    if (shadowPending_) {
+        shadowPending_ = false;
+        ::PostMessageW(hwnd_, makeShadowMessage(), 0, 0);
+    }
     if (endsAfterFirstPaint()) {
         ::GdiFlush();
         ::TerminateProcess(::GetCurrentProcess(), 0);

@@ -62,6 +62,7 @@ private:
     Control* toolTipFor_ = nullptr;
     std::wstring toolTipText_;
     bool trackingMouse_ = false;
+    bool shadowPending_ = false;  // made after the first paint
 };
 
 // Keyboard keys that belong to the skinned window even while a native edit

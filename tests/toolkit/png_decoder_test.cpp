@@ -112,7 +112,7 @@ TEST(PngDecoderTest, RefusesWhatItDoesNotReadAndEveryDamage) {
     Bytes noEnd = good;
     noEnd.resize(noEnd.size() - 12);
     Bytes palette{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(palette, "IHDR", ihdr(PngSpec{.colour = 3}));
+    chunk(palette, "IHDR", ihdr(PngSpec{.colour = 3, .rows = {}}));
     Bytes headerLate{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(headerLate, "tEXt", Bytes{'a', 0});
     chunk(headerLate, "IHDR", ihdr(PngSpec{}));

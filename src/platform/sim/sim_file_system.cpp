@@ -118,6 +118,16 @@ public:
         folder = node;
         return err::kSuccess;
     }
+    // The file a write opens (CreateFileW): its path as the program sees it
+    // and the node already there, if any. 3 when its folder is missing, 5
+    // for a folder or a read-only file.
+    Win32Error fileToWrite(std::wstring_view path, std::wstring& clean, SimFileNode*& existing) {
+        if (auto e = m_.faults.take(L"CreateFileW", path)) return *e;
+        clean = redirected(path);
+        if (!folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
+        existing = find(toLowerAscii(clean));
+        return err::kSuccess;
+    }
     // Keeps the spooler's view of its driver directories in step.
     void noteDriverFile(const std::wstring& clean, bool present) {
         const std::wstring parent = toLowerAscii(parentOf(clean));
@@ -219,14 +229,12 @@ Win32Error SimFileSystem::protectDirectory(std::wstring_view path) {
 
 Win32Error SimFileSystem::writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(m_.mutex);
-    if (auto e = m_.faults.take(L"CreateFileW", path)) return *e;
     Files files(m_);
-    const std::wstring clean = files.redirected(path);
-    const std::wstring key = toLowerAscii(clean);
-    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
-    SimFileNode* existing = files.find(key);
+    std::wstring clean;
+    SimFileNode* existing = nullptr;
+    if (const Win32Error e = files.fileToWrite(path, clean, existing)) return e;
     if (existing && (existing->directory || existing->readOnly)) return err::kAccessDenied;
-    auto& node = m_.files.nodes[key];
+    auto& node = m_.files.nodes[toLowerAscii(clean)];
     node = SimFileNode{clean, false, false, {}};
     files.noteDriverFile(clean, true);
     // A write that fails leaves what got onto the disk before the failure.
@@ -241,15 +249,13 @@ Win32Error SimFileSystem::writeFile(std::wstring_view path, std::span<const std:
 Win32Error SimFileSystem::appendFile(std::wstring_view path, std::span<const std::uint8_t> bytes,
                                      std::span<const std::uint8_t> prefixWhenEmpty) {
     std::lock_guard lock(m_.mutex);
-    if (auto e = m_.faults.take(L"CreateFileW", path)) return *e;
     Files files(m_);
-    const std::wstring clean = files.redirected(path);
-    const std::wstring key = toLowerAscii(clean);
-    if (!files.folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
-    SimFileNode* existing = files.find(key);
+    std::wstring clean;
+    SimFileNode* existing = nullptr;
+    if (const Win32Error e = files.fileToWrite(path, clean, existing)) return e;
     if (existing && existing->reparsePoint) return err::kStoppedOnLink;
     if (existing && (existing->directory || existing->readOnly)) return err::kAccessDenied;
-    auto& node = m_.files.nodes[key];
+    auto& node = m_.files.nodes[toLowerAscii(clean)];
     if (!existing) node = SimFileNode{clean, false, false, {}};
     if (auto e = m_.faults.take(L"WriteFile", path)) return *e;
     if (node.bytes.empty()) node.bytes.assign(prefixWhenEmpty.begin(), prefixWhenEmpty.end());

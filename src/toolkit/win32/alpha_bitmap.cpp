@@ -59,10 +59,15 @@ bool AlphaBitmap::draw(HDC dc, Point at, const Rect& source, const std::optional
 
 void AlphaBitmap::draw(Gdiplus::Graphics& graphics, Point at, const Rect& source) const {
     if (!ok() || source.empty()) return;
-    Gdiplus::Bitmap view(width_, height_, width_ * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(bits_));
+    const auto view = gdiplusView();
     graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    graphics.DrawImage(&view, Gdiplus::Rect(at.x, at.y, source.width(), source.height()), source.left, source.top,
+    graphics.DrawImage(view.get(), Gdiplus::Rect(at.x, at.y, source.width(), source.height()), source.left, source.top,
                        source.width(), source.height(), Gdiplus::UnitPixel);
+}
+
+std::unique_ptr<Gdiplus::Bitmap> AlphaBitmap::gdiplusView() const {
+    return std::make_unique<Gdiplus::Bitmap>(width_, height_, width_ * 4, PixelFormat32bppPARGB,
+                                             reinterpret_cast<BYTE*>(bits_));
 }
 
 }  // namespace pos::tk::win32

@@ -40,6 +40,8 @@ public:
     // The same part drawn by GDI+ at `at`, for targets that have no device
     // context of their own (a picture being drawn).
     void draw(Gdiplus::Graphics& graphics, Point at, const Rect& source) const;
+    // A GDI+ bitmap over these pixels (no copy); it must not outlive them.
+    [[nodiscard]] std::unique_ptr<Gdiplus::Bitmap> gdiplusView() const;
 
 private:
     int width_ = 0;

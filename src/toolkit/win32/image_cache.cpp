@@ -42,8 +42,7 @@ std::unique_ptr<ImageCache::Entry> ImageCache::fromSimplePng(std::span<const std
         std::memcpy(pixels->row(y), decoded->pixels.data() + static_cast<std::size_t>(y) * decoded->width,
                     static_cast<std::size_t>(decoded->width) * 4);
     ensureGdiplus();
-    auto image = std::make_unique<Gdiplus::Bitmap>(decoded->width, decoded->height, decoded->width * 4,
-                                                   PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels->row(0)));
+    std::unique_ptr<Gdiplus::Bitmap> image = pixels->gdiplusView();
     if (image->GetLastStatus() != Gdiplus::Ok) return nullptr;
     auto entry = std::make_unique<Entry>();
     entry->info.size = Size{decoded->width, decoded->height};

@@ -17,8 +17,8 @@
 
 #include <zlib.h>
 
-#include "toolkit/archive/zip_archive.h"
-#include "toolkit/zip_builder.h"
+#include "formats/archive/zip_archive.h"
+#include "formats/zip_builder.h"
 
 namespace {
 

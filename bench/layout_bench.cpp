@@ -7,9 +7,9 @@
 
 #include "toolkit/headless/headless_host.h"
 #include "toolkit/layout/dialog_builder.h"
-#include "toolkit/resources/resource_manager.h"
-#include "toolkit/xml/xml_document.h"
-#include "toolkit/zip_builder.h"
+#include "formats/resources/resource_manager.h"
+#include "formats/xml/xml_document.h"
+#include "formats/zip_builder.h"
 
 namespace {
 

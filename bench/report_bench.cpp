@@ -7,7 +7,7 @@
 #include "app/support_report.h"
 #include "engine/log_file.h"
 #include "platform/sim/sim_machine.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
 #include "platform/sim/sim_machine.h"
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 #include "toolkit/headless/recording_message_boxes.h"
-#include "toolkit/zip_builder.h"
+#include "formats/zip_builder.h"
 
 namespace {
 

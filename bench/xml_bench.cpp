@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "toolkit/headless/headless_host.h"
 #include "toolkit/layout/dialog_builder.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace {
 

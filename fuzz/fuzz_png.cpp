@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "toolkit/picture/png_decoder.h"
+#include "formats/picture/png_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto picture = pos::tk::decodeSimplePng(std::span<const std::uint8_t>(data, size));

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto message = pos::snmp::decode(std::span<const std::uint8_t>(data, size));

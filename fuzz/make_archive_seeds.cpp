@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit/zip_builder.h"
+#include "formats/zip_builder.h"
 
 using pos::tk::test::ZipBuilder;
 using pos::tk::test::ZipMember;

@@ -34,7 +34,7 @@
 #include "ports/port_entry.h"
 #include "spooler/inventory_entry.h"
 #include "spooler/removal.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {

@@ -6,7 +6,7 @@
 #include "base/install_log.h"
 #include "engine/log_file.h"
 #include "platform/error_texts.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {

@@ -5,7 +5,7 @@
 // version (the window title) and at the top of each install log.
 #pragma once
 
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos {
 

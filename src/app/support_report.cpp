@@ -11,7 +11,7 @@
 #include "spooler/driver_environment.h"
 #include "spooler/inventory.h"
 #include "sysinfo/system_facts.h"
-#include "toolkit/archive/zip_writer.h"
+#include "formats/archive/zip_writer.h"
 
 namespace pos {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "discovery/ipv4_range.h"
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 namespace pos::discovery {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/install_inputs.h"
 #include "engine/install_result.h"
 #include "platform/platform.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos {
 

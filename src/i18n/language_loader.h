@@ -2,7 +2,7 @@
 #pragma once
 
 #include "i18n/language_entry.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos {
 

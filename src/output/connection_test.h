@@ -12,7 +12,7 @@
 #include "base/job_runner.h"
 #include "platform/sockets.h"
 #include "toolkit/message_box.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {

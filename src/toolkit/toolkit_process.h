@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolkit/message_box.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos::tk {
 

@@ -4,7 +4,7 @@
 #include "cli_test_support.h"
 #include "app/support_report.h"
 #include "cli/exit_codes.h"
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace pos::test {
 namespace {

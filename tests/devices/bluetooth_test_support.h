@@ -14,7 +14,7 @@
 #include "devices/bluetooth_pairing.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos::test {
 

@@ -19,7 +19,7 @@
 
 #include "discovery/network_search.h"
 #include "platform/sockets.h"
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 namespace pos::test {
 

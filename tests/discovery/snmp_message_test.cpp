@@ -3,7 +3,7 @@
 // or carry huge values are refused or cut, never read past their end.
 #include <gtest/gtest.h>
 
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 namespace pos::snmp {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/sim/sim_machine.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/headless/recording_message_boxes.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos::sweep {
 

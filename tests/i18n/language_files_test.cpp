@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "support/skin_files.h"
-#include "toolkit/resources/resource_manager.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/resources/resource_manager.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos {
 namespace {

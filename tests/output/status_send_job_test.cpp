@@ -11,7 +11,7 @@
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/recording_message_boxes.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "toolkit/zip_builder.h"
+#include "formats/zip_builder.h"
 
 namespace pos::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "toolkit/headless/ui_driver.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/window_impl_base.h"
 
 namespace pos::tk::test {

@@ -5,7 +5,7 @@
 #include "app/support_report.h"
 #include "base/text.h"
 #include "engine/log_file.h"
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace pos::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "engine/log_file.h"
 #include "output/print_ui.h"
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace pos::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
 #include "sysinfo/system_facts.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/toolkit_process.h"
 #include "toolkit/headless/recording_message_boxes.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sim/sim_machine.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos::simrun {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos::sim {
 

@@ -1,7 +1,7 @@
 #include "platform/sim/sim_sockets.h"
 
 #include "platform/sim/sim_machine.h"
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 #include <chrono>
 #include <cstring>

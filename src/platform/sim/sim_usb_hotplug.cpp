@@ -2,7 +2,7 @@
 #include "base/text.h"
 #include "platform/sim/scenario_sections.h"
 #include "platform/sim/sim_machine.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos::sim {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "toolkit/core/painter.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 namespace pos::tk {
 

@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "toolkit/controls/container.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos::tk {
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "toolkit/picture/png_decoder.h"
+#include "formats/picture/png_decoder.h"
 #include "toolkit/win32/corner_mask.h"
 
 namespace pos::tk::win32 {

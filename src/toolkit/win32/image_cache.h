@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "toolkit/core/painter.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/win32/alpha_bitmap.h"
 #include "toolkit/win32/gdiplus_api.h"
 

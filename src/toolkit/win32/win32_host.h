@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "toolkit/core/painter.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/win32/font_cache.h"
 #include "toolkit/win32/image_cache.h"
 #include "toolkit/win32/windows_api.h"

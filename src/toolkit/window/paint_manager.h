@@ -15,7 +15,7 @@
 
 #include "toolkit/controls/control.h"
 #include "toolkit/core/painter.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/window_handle.h"
 

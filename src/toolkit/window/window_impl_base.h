@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "toolkit/controls/control.h"
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 #include "toolkit/window/native_window.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/paint_manager.h"

@@ -2,8 +2,8 @@
 #include <iterator>
 
 #include "resource_checks.h"
-#include "toolkit/archive/zip_archive.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/archive/zip_archive.h"
+#include "formats/xml/xml_document.h"
 
 namespace check {
 namespace {

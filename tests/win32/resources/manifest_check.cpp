@@ -3,7 +3,7 @@
 
 #include "platform/win32/windows_api.h"
 #include "resource_checks.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace check {
 namespace {

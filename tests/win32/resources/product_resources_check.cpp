@@ -15,7 +15,7 @@
 
 #include "platform/win32/windows_api.h"
 #include "resource_checks.h"
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 #include <new>
 
 #include "base/text.h"
-#include "toolkit/xml/xml_encoding.h"
-#include "toolkit/xml/xml_parser.h"
+#include "formats/xml/xml_encoding.h"
+#include "formats/xml/xml_parser.h"
 
 namespace pos::tk {
 

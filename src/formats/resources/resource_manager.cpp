@@ -1,9 +1,9 @@
-#include "toolkit/resources/resource_manager.h"
+#include "formats/resources/resource_manager.h"
 
 #include <mutex>
 
 #include "base/text.h"
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos::tk {
 

@@ -1,11 +1,11 @@
-#include "toolkit/picture/png_decoder.h"
+#include "formats/picture/png_decoder.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "toolkit/archive/crc32.h"
+#include "formats/archive/crc32.h"
 
 namespace pos::tk {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

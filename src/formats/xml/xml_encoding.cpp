@@ -1,4 +1,4 @@
-#include "toolkit/xml/xml_encoding.h"
+#include "formats/xml/xml_encoding.h"
 
 #include "base/text.h"
 

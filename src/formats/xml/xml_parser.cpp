@@ -1,8 +1,8 @@
-#include "toolkit/xml/xml_parser.h"
+#include "formats/xml/xml_parser.h"
 
 #include <vector>
 
-#include "toolkit/xml/xml_encoding.h"
+#include "formats/xml/xml_encoding.h"
 
 namespace pos::tk::xml {
 namespace {

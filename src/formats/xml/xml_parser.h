@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 namespace pos::tk::xml {
 

@@ -1,4 +1,4 @@
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 #include <algorithm>
 #include <new>
@@ -7,7 +7,7 @@
 #include <zlib.h>
 
 #include "base/text.h"
-#include "toolkit/archive/crc32.h"
+#include "formats/archive/crc32.h"
 
 namespace pos::tk {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/archive/zip_archive.h"
+#include "formats/archive/zip_archive.h"
 
 namespace pos::tk {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "toolkit/archive/zip_archive.h"
-#include "toolkit/archive/zip_writer.h"
+#include "formats/archive/zip_archive.h"
+#include "formats/archive/zip_writer.h"
 
 namespace pos::tk {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/snmp/snmp_message.h"
+#include "formats/snmp/snmp_message.h"
 
 namespace pos::snmp {
 namespace {

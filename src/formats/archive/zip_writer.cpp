@@ -1,11 +1,11 @@
-#include "toolkit/archive/zip_writer.h"
+#include "formats/archive/zip_writer.h"
 
 #include <limits>
 #include <new>
 
 #include <zlib.h>
 
-#include "toolkit/archive/crc32.h"
+#include "formats/archive/crc32.h"
 
 namespace pos::tk {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/skin_files.h"
-#include "toolkit/picture/png_decoder.h"
+#include "formats/picture/png_decoder.h"
 
 namespace pos::tk::test {
 namespace {

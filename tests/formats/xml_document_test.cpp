@@ -1,4 +1,4 @@
-#include "toolkit/xml/xml_document.h"
+#include "formats/xml/xml_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/archive/crc32.h"
+#include "formats/archive/crc32.h"
 
 #include <gtest/gtest.h>
 

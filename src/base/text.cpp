@@ -1,34 +1,32 @@
 #include "base/text.h"
 
+#include "base/utf8.h"
+
 namespace pos {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point at bytes[i]; advances i. Returns kReplacement for
-// any malformed sequence and consumes at least one byte.
-char32_t decodeOne(std::string_view bytes, size_t& i, bool& ok) noexcept {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    ok = true;
-    if (b0 < 0x80) { ++i; return b0; }
-    int len = 0;
+}  // namespace
+
+Utf8Sequence decodeUtf8At(std::string_view bytes, std::size_t at) noexcept {
+    const auto b0 = static_cast<unsigned char>(bytes[at]);
+    if (b0 < 0x80) return {b0, 1};
+    std::size_t len = 0;
     char32_t cp = 0;
     if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
     else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
     else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-    else { ++i; ok = false; return kReplacement; }
-    if (i + len > bytes.size()) { ++i; ok = false; return kReplacement; }
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(bytes[i + k]);
-        if ((b & 0xC0) != 0x80) { ++i; ok = false; return kReplacement; }
+    else return {};
+    if (bytes.size() - at < len) return {};
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[at + k]);
+        if ((b & 0xC0) != 0x80) return {};
         cp = (cp << 6) | (b & 0x3F);
     }
     const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i; ok = false; return kReplacement;
-    }
-    i += len;
-    return cp;
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, len};
 }
 
 void appendCodePoint(std::wstring& out, char32_t cp) {
@@ -43,23 +41,24 @@ void appendCodePoint(std::wstring& out, char32_t cp) {
     out.push_back(static_cast<wchar_t>(cp));
 }
 
-}  // namespace
-
 std::wstring utf8ToWide(std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());
     size_t i = 0;
-    bool ok = true;
-    while (i < utf8.size()) appendCodePoint(out, decodeOne(utf8, i, ok));
+    while (i < utf8.size()) {
+        // A malformed sequence costs one byte and shows as U+FFFD.
+        const Utf8Sequence s = decodeUtf8At(utf8, i);
+        appendCodePoint(out, s.length ? s.codePoint : kReplacement);
+        i += s.length ? s.length : 1;
+    }
     return out;
 }
 
 bool isValidUtf8(std::string_view bytes) noexcept {
-    size_t i = 0;
-    bool ok = true;
-    while (i < bytes.size()) {
-        decodeOne(bytes, i, ok);
-        if (!ok) return false;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = decodeUtf8At(bytes, i).length;
+        if (!length) return false;
+        i += length;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "formats/xml/xml_encoding.h"
 
 #include "base/text.h"
+#include "base/utf8.h"
 
 namespace pos::tk::xml {
 namespace {
@@ -100,47 +101,18 @@ TextFault checkText(std::string_view bytes, std::size_t& faultOffset) noexcept {
             ++i;
             continue;
         }
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-        if (len == 0 || n - i < len) {
+        const Utf8Sequence sequence = decodeUtf8At(bytes, i);
+        if (!sequence.length) {
             faultOffset = i;
             return TextFault::BadUtf8;
         }
-        for (std::size_t k = 1; k < len; ++k) {
-            const unsigned b = p[i + k];
-            if ((b & 0xC0) != 0x80) {
-                faultOffset = i;
-                return TextFault::BadUtf8;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            faultOffset = i;
-            return TextFault::BadUtf8;
-        }
-        if (!isXmlChar(cp)) {
+        if (!isXmlChar(sequence.codePoint)) {
             faultOffset = i;
             return TextFault::ForbiddenChar;
         }
-        i += len;
+        i += sequence.length;
     }
     return TextFault::None;
-}
-
-void appendCodePoint(std::wstring& out, char32_t cp) {
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-            return;
-        }
-    }
-    out.push_back(static_cast<wchar_t>(cp));
 }
 
 void appendCheckedUtf8(std::wstring& out, std::string_view utf8) {
@@ -155,16 +127,11 @@ void appendCheckedUtf8(std::wstring& out, std::string_view utf8) {
             i = j;
             continue;
         }
-        const unsigned b0 = p[i];
-        std::size_t len = 1;
-        char32_t cp = 0xFFFD;
-        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-        if (n - i < len) break;  // cannot happen for checked input
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-        appendCodePoint(out, cp);
-        i += len;
+        // Checked input holds no malformed sequence; were one there, it
+        // would cost a byte and show as U+FFFD.
+        const Utf8Sequence sequence = decodeUtf8At(utf8, i);
+        appendCodePoint(out, sequence.length ? sequence.codePoint : 0xFFFD);
+        i += sequence.length ? sequence.length : 1;
     }
 }
 

@@ -36,9 +36,6 @@ enum class TextFault { None, BadUtf8, ForbiddenChar };
 // Is the code point one that XML allows in a document?
 [[nodiscard]] bool isXmlChar(char32_t cp) noexcept;
 
-// Appends a code point as UTF-16 (Windows) or UTF-32 (elsewhere).
-void appendCodePoint(std::wstring& out, char32_t cp);
-
 // Appends UTF-8 that checkText() accepted.
 void appendCheckedUtf8(std::wstring& out, std::string_view utf8);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/utf8.h"
 #include "formats/xml/xml_encoding.h"
 
 namespace pos::tk::xml {

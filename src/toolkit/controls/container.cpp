@@ -180,14 +180,19 @@ Control* Container::findAt(Point p) {
 void Container::paint(Painter& painter, const Rect& dirty) {
     if (!visible_ || !rect_.intersects(dirty)) return;
     Control::paint(painter, dirty);
-    const Rect inner = innerRect();
-    painter.pushClip(inner.intersect(dirty));
+    paintChildren(painter, dirty);
+    paintScrollBars(painter);
+}
+
+void Container::paintChildren(Painter& painter, const Rect& dirty) {
+    // Children in the flow are clipped to the inner rectangle; float
+    // children are drawn above them, unclipped.
+    painter.pushClip(innerRect().intersect(dirty));
     for (auto& c : children_)
         if (!c->isFloat()) c->paint(painter, dirty);
     painter.popClip();
     for (auto& c : children_)
         if (c->isFloat()) c->paint(painter, dirty);
-    paintScrollBars(painter);
 }
 
 void Container::paintScrollBars(Painter& painter) {

@@ -57,6 +57,8 @@ protected:
     [[nodiscard]] Size contentSize(Size available, bool vertical);
     [[nodiscard]] Rect innerRect() const;
     [[nodiscard]] int scrollBarWidth() const;
+    // The children: those in the flow clipped to the inner rectangle, then the float ones.
+    void paintChildren(Painter& painter, const Rect& dirty);
     void paintScrollBars(Painter& painter);
     void attach(Control& child);
 

@@ -40,13 +40,7 @@ void GroupBox::paint(Painter& painter, const Rect& dirty) {
         painter.drawText(label, text, fontSpec(), currentTextColor(),
                          textfmt::kCenter | textfmt::kVCenter | textfmt::kSingleLine | textfmt::kNoPrefix);
     }
-    const Rect inner = innerRect();
-    painter.pushClip(inner.intersect(dirty));
-    for (auto& c : children_)
-        if (!c->isFloat()) c->paint(painter, dirty);
-    painter.popClip();
-    for (auto& c : children_)
-        if (c->isFloat()) c->paint(painter, dirty);
+    paintChildren(painter, dirty);
 }
 
 }  // namespace pos::tk

@@ -40,23 +40,15 @@ Control* Combo::findAt(Point p) { return visible_ && rect_.contains(p) ? this : 
 Control* Combo::addAt(std::unique_ptr<Control> child, int index) {
     Control* c = Container::addAt(std::move(child), index);
     if (!c) return nullptr;
-    const int at = indexOf(c);
-    if (curSel_ >= 0 && at <= curSel_) ++curSel_;
-    // Rows before the new one keep their index and state.
-    renumber(at);
+    rowAdded(indexOf(c));
     return c;
 }
 
 bool Combo::remove(Control* child) {
     const int index = indexOf(child);
     if (!Container::remove(child)) return false;
-    if (curSel_ == index) {
-        curSel_ = -1;
-        text_.clear();
-    } else if (curSel_ > index) {
-        --curSel_;
-    }
-    renumber(index);
+    if (curSel_ == index) text_.clear();
+    rowRemoved(index);
     return true;
 }
 
@@ -67,27 +59,11 @@ void Combo::removeAll() {
     invalidate();
 }
 
-void Combo::renumber(int from) {
-    for (int i = std::max(from, 0); i < count(); ++i)
-        if (auto* item = dynamic_cast<ListItem*>(itemAt(i))) {
-            item->setListPlace(this, i);
-            item->setSelectedState(i == curSel_);
-        }
-}
-
-bool Combo::selectItem(int index, bool notify) {
-    if (index < 0 || index >= count()) return false;
-    if (index == curSel_) return true;
-    const int old = curSel_;
-    if (auto* item = dynamic_cast<ListItem*>(itemAt(old))) item->setSelectedState(false);
-    curSel_ = index;
-    if (auto* item = dynamic_cast<ListItem*>(itemAt(index))) item->setSelectedState(true);
-    // The combo's text is the current row's text.
+void Combo::selectionChanged(int index, int old, bool notify) {
     text_ = itemAt(index)->displayText();
     textIsLayoutId_ = false;
     invalidate();
     if (notify && manager_) manager_->sendNotify(this, notify::kItemSelect, static_cast<std::uintptr_t>(index), old);
-    return true;
 }
 
 void Combo::setDroppedDown(bool on) {

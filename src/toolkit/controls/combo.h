@@ -23,9 +23,9 @@ public:
     bool remove(Control* child) override;
     void removeAll() override;
 
-    bool selectItem(int index, bool notify = true) override;
-    [[nodiscard]] int curSel() const override { return curSel_; }
     [[nodiscard]] const ListLook& listLook() const override { return look_; }
+    [[nodiscard]] int rowCount() const override { return count(); }
+    [[nodiscard]] Control* rowAt(int index) const override { return itemAt(index); }
     // Drop-down height (unscaled) from dropboxsize.
     [[nodiscard]] int dropBoxHeight() const noexcept { return dropBoxSize_.cy; }
     [[nodiscard]] bool isDroppedDown() const noexcept { return dropped_; }
@@ -33,14 +33,13 @@ public:
 
 protected:
     void layoutChildren(const Rect& inner) override;
+    // The combo shows the current row's text.
+    void selectionChanged(int index, int old, bool notify) override;
 
 private:
-    // Gives rows from `from` on their index and selection state.
-    void renumber(int from = 0);
     void paintArrow(Painter& painter);
 
     ListLook look_;
-    int curSel_ = -1;
     Size dropBoxSize_{0, 150};
     bool dropped_ = false;
     ImageRef normalImage_, hotImage_, pushedImage_, disabledImage_;

@@ -68,10 +68,7 @@ Control* ListEx::addAt(std::unique_ptr<Control> child, int index) {
         return header_;
     }
     Control* row = body_->addAt(std::move(child), index);
-    const int at = body_->indexOf(row);
-    if (curSel_ >= 0 && at <= curSel_) ++curSel_;
-    // Rows before the new one keep their index and state.
-    renumber(at);
+    rowAdded(body_->indexOf(row));
     return row;
 }
 
@@ -79,9 +76,7 @@ bool ListEx::remove(Control* child) {
     const int index = body_->indexOf(child);
     if (index < 0) return false;
     body_->remove(child);
-    if (curSel_ == index) curSel_ = -1;
-    else if (curSel_ > index) --curSel_;
-    renumber(index);
+    rowRemoved(index);
     return true;
 }
 
@@ -90,34 +85,19 @@ void ListEx::removeAll() {
     curSel_ = -1;
 }
 
-int ListEx::rowCount() const noexcept { return body_->count(); }
+int ListEx::rowCount() const { return body_->count(); }
 
-Control* ListEx::rowAt(int index) const noexcept { return body_->itemAt(index); }
+Control* ListEx::rowAt(int index) const { return body_->itemAt(index); }
 
 void ListEx::setHeaderVisible(bool visible) {
     if (header_) header_->setVisible(visible);
 }
 
-void ListEx::renumber(int from) {
-    for (int i = std::max(from, 0); i < rowCount(); ++i)
-        if (auto* item = dynamic_cast<ListItem*>(rowAt(i))) {
-            item->setListPlace(this, i);
-            item->setSelectedState(i == curSel_);
-        }
-}
-
-bool ListEx::selectItem(int index, bool notify) {
-    if (index < 0 || index >= rowCount()) return false;
-    if (index == curSel_) return true;
-    const int old = curSel_;
-    if (auto* item = dynamic_cast<ListItem*>(rowAt(old))) item->setSelectedState(false);
-    curSel_ = index;
-    if (auto* item = dynamic_cast<ListItem*>(rowAt(index))) item->setSelectedState(true);
+void ListEx::selectionChanged(int index, int old, bool notify) {
     ensureVisible(index);
     invalidate();
     if (notify && manager_)
         manager_->sendNotify(this, notify::kItemSelect, static_cast<std::uintptr_t>(index), old);
-    return true;
 }
 
 bool ListEx::onKey(unsigned key) {

@@ -39,14 +39,11 @@ public:
     bool remove(Control* child) override;
     // Removes every row (the header stays) and clears the selection.
     void removeAll() override;
-    [[nodiscard]] int rowCount() const noexcept;
-    [[nodiscard]] Control* rowAt(int index) const noexcept;
+    [[nodiscard]] int rowCount() const override;
+    [[nodiscard]] Control* rowAt(int index) const override;
     [[nodiscard]] ListHeader* header() const noexcept { return header_; }
     void setHeaderVisible(bool visible);
     [[nodiscard]] Container* body() const noexcept { return body_; }
-
-    bool selectItem(int index, bool notify = true) override;
-    [[nodiscard]] int curSel() const override { return curSel_; }
 
     // The keyboard: the list takes the focus (Tab, or a click on a row);
     // Up, Down, Home and End move to a row and Space or Enter chooses the
@@ -60,14 +57,15 @@ public:
     // Scrolls the body so the row is in view.
     void ensureVisible(int index);
 
+protected:
+    // The list scrolls the current row into view.
+    void selectionChanged(int index, int old, bool notify) override;
+
 private:
-    // Gives rows from `from` on their index and selection state.
-    void renumber(int from = 0);
 
     ListHeader* header_ = nullptr;
     VerticalLayout* body_ = nullptr;
     ListLook look_;
-    int curSel_ = -1;
 };
 
 }  // namespace pos::tk

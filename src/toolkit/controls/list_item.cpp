@@ -1,5 +1,7 @@
 #include "toolkit/controls/list_item.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/paint_manager.h"
@@ -18,6 +20,36 @@ bool ListLook::setAttribute(std::wstring_view name, std::wstring_view value) {
     else if (key == L"itemfont") font = parseInt(value).value_or(font);
     else return false;
     return true;
+}
+
+bool ListOwner::selectItem(int index, bool notify) {
+    if (index < 0 || index >= rowCount()) return false;
+    if (index == curSel_) return true;
+    const int old = curSel_;
+    if (auto* item = dynamic_cast<ListItem*>(rowAt(old))) item->setSelectedState(false);
+    curSel_ = index;
+    if (auto* item = dynamic_cast<ListItem*>(rowAt(index))) item->setSelectedState(true);
+    selectionChanged(index, old, notify);
+    return true;
+}
+
+void ListOwner::rowAdded(int at) {
+    if (curSel_ >= 0 && at <= curSel_) ++curSel_;
+    renumberRows(at);
+}
+
+void ListOwner::rowRemoved(int at) {
+    if (curSel_ == at) curSel_ = -1;
+    else if (curSel_ > at) --curSel_;
+    renumberRows(at);
+}
+
+void ListOwner::renumberRows(int from) {
+    for (int i = std::max(from, 0); i < rowCount(); ++i)
+        if (auto* item = dynamic_cast<ListItem*>(rowAt(i))) {
+            item->setListPlace(this, i);
+            item->setSelectedState(i == curSel_);
+        }
 }
 
 void ListItem::paintRowBk(Painter& painter, const Control& row) {

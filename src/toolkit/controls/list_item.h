@@ -24,14 +24,34 @@ struct ListLook {
     bool setAttribute(std::wstring_view name, std::wstring_view value);
 };
 
+// What lists and combos share: their rows know their owner, their index and
+// whether they are the current row, and the owner keeps the current index
+// as rows come and go.
 class ListOwner {
 public:
     virtual ~ListOwner() = default;
-    // Makes the row current; sends "itemselect" (wParam new, lParam old)
-    // when it changes and notify is set. False for a bad index.
-    virtual bool selectItem(int index, bool notify = true) = 0;
-    [[nodiscard]] virtual int curSel() const = 0;
+    // Makes the row current; then selectionChanged() does the owner's part
+    // (which sends "itemselect", wParam new, lParam old, when notify is set).
+    // True when the row is (already) current; false for a bad index.
+    bool selectItem(int index, bool notify = true);
+    [[nodiscard]] int curSel() const noexcept { return curSel_; }
     [[nodiscard]] virtual const ListLook& listLook() const = 0;
+    [[nodiscard]] virtual int rowCount() const = 0;
+    [[nodiscard]] virtual Control* rowAt(int index) const = 0;
+
+protected:
+    // The current row moved from `old` (-1: none) to `index`.
+    virtual void selectionChanged(int index, int old, bool notify) = 0;
+    // A row was added at `at` / removed from `at`: the current index
+    // follows its row (none when that row went), and the rows from `at` on
+    // get their new index; those before it keep theirs.
+    void rowAdded(int at);
+    void rowRemoved(int at);
+
+    int curSel_ = -1;
+
+private:
+    void renumberRows(int from);
 };
 
 class ListItem {

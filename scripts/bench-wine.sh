@@ -13,17 +13,19 @@ fi
 cmake --preset host >/dev/null
 cmake --build --preset host --target pos_wine_bench
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target PosPrinterSetup pos_bare_window pos_bare_console
-product=build/windows/src/product/PosPrinterSetup.exe
+cmake --build --preset windows --target PosPrinterSetup pos_timed_product pos_bare_window pos_bare_console
+# The product's timed copy: the same program, ended by the toolkit's
+# automation at its first paint (the shipped file has no such switch).
+product=build/windows/bench/win32/pos_timed_product.exe
 bare=build/windows/bench/win32/pos_bare_window.exe
 console=build/windows/bench/win32/pos_bare_console.exe
-ls -l "$product" | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
+ls -l build/windows/src/product/PosPrinterSetup.exe | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
 
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The prefix as the tests make it; then one wineserver for the whole run,
 # ended when the script ends.
-POS_EXIT_AFTER_FIRST_PAINT=1 cmake/wine-run.sh "$bare" >/dev/null
+cmake/wine-run.sh "$bare" >/dev/null
 wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -3,14 +3,14 @@
 // baseline and then the product:
 // - the wizard, from the process start to its first painted window, against
 //   a bare Win32 window program; both end the process as soon as their
-//   first paint is done (the product because POS_EXIT_AFTER_FIRST_PAINT is
-//   set, see the Win32 toolkit's native window);
+//   first paint is done (the product's timed copy, bench/win32, through the
+//   toolkit's automation: the shipped program has no such switch);
 // - the command line's /list-ports and /list-models, from start to exit,
 //   against a bare console program that prints one line.
 // The wineserver is kept running by the caller (scripts/bench-wine.sh) and
 // each program is started once before timing.
 //
-//   pos_wine_bench PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]
+//   pos_wine_bench TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -106,13 +106,12 @@ POS_WINE_BENCHMARK(BM_CommandLineListModels);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: pos_wine_bench PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]\n");
+        std::fprintf(stderr, "usage: pos_wine_bench TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]\n");
         return 2;
     }
     productExe = argv[1];
     bareWindowExe = argv[2];
     bareConsoleExe = argv[3];
-    setenv("POS_EXIT_AFTER_FIRST_PAINT", "1", 1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

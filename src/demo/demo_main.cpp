@@ -18,7 +18,7 @@
 #include "demo/demo_tour.h"
 #include "demo/tour_steps.h"
 #include "platform/win32/win32_basic_services.h"
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 
 namespace pos::demo {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/app_context.h"
 #include "base/text.h"
 #include "devices/bluetooth_search.h"
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_driver.h"
 #include "ui/popups/pop_add_net.h"

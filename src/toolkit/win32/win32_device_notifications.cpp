@@ -1,8 +1,8 @@
 // Device-interface notifications on Windows: RegisterDeviceNotificationW for
 // a window, which then gets WM_DEVICECHANGE with the system's broadcast
 // header (read by decodeDeviceChange). The registrations are also kept here,
-// so that a program playing the system (the demo's simulated machine) can
-// send the same message to the same windows.
+// so that a program playing the system (the demo's simulated machine, through
+// the automation) can send the same message to the same windows.
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -11,8 +11,7 @@
 
 #include <dbt.h>
 
-#include "toolkit/win32/win32_automation.h"
-#include "toolkit/window/device_notifications.h"
+#include "toolkit/win32/win32_device_notifications.h"
 
 namespace pos::tk {
 namespace {
@@ -64,23 +63,12 @@ std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(Window
     return std::make_unique<Win32DeviceNotifications>(handle, hwnd, interfaceClass);
 }
 
-bool win32::deliverDeviceInterfaceChange(std::uintptr_t event, const InterfaceClass& interfaceClass,
-                                         std::wstring_view devicePath) {
-    std::vector<HWND> targets;
-    {
-        std::lock_guard lock(registrationsMutex);
-        for (const Registration& r : registrations())
-            if (r.interfaceClass == interfaceClass) targets.push_back(r.window);
-    }
-    // The header as the system lays it out; it lives until every send returned.
-    const std::vector<std::uint8_t> header = encodeDeviceInterfaceChange(interfaceClass, devicePath);
-    bool delivered = false;
-    for (HWND target : targets) {
-        if (!::IsWindow(target)) continue;
-        ::SendMessageW(target, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(header.data()));
-        delivered = true;
-    }
-    return delivered;
+std::vector<HWND> win32::windowsRegisteredFor(const InterfaceClass& interfaceClass) {
+    std::vector<HWND> windows;
+    std::lock_guard lock(registrationsMutex);
+    for (const Registration& r : registrations())
+        if (r.interfaceClass == interfaceClass) windows.push_back(r.window);
+    return windows;
 }
 
 }  // namespace pos::tk

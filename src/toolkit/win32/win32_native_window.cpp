@@ -7,7 +7,6 @@
 #include <set>
 
 #include "toolkit/win32/program_icon.h"
-#include "toolkit/win32/win32_automation.h"
 #include "toolkit/win32/win32_painter.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
@@ -19,21 +18,11 @@ constexpr wchar_t kWindowProp[] = L"PosTkWindow";
 
 Point clientPoint(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-// The start-up benchmark (bench/wine/wine_startup_bench.cpp) sets this
-// variable to time the start to the first painted window: once that paint
-// has reached the screen the process ends at once, without closing its
-// windows (the bare baseline program ends the same way). Nothing else reads
-// it.
 // Private to these windows: make the shadow now (posted after the first
 // paint).
 UINT makeShadowMessage() {
     static const UINT id = ::RegisterWindowMessageW(L"PosTkMakeShadow");
     return id;
-}
-
-bool endsAfterFirstPaint() {
-    static const bool set = ::GetEnvironmentVariableW(L"POS_EXIT_AFTER_FIRST_PAINT", nullptr, 0) > 0;
-    return set;
 }
 
 void registerClass(const std::wstring& name, WNDPROC proc) {
@@ -287,10 +276,6 @@ void Win32NativeWindow::paint() {
         shadowPending_ = false;
         ::PostMessageW(hwnd_, makeShadowMessage(), 0, 0);
     }
-    if (endsAfterFirstPaint()) {
-        ::GdiFlush();
-        ::TerminateProcess(::GetCurrentProcess(), 0);
-    }
 }
 
 void Win32NativeWindow::updateRegion() {
@@ -331,7 +316,6 @@ void Win32NativeWindow::keepKeyboardFocus() {
 
 bool preTranslateMessage(MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
-    if (runApplicationKey(static_cast<unsigned>(message.wParam))) return true;
     if (message.wParam != VK_TAB && message.wParam != VK_ESCAPE && message.wParam != VK_RETURN) return false;
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (!root || root == message.hwnd || !::GetPropW(root, kWindowProp)) return false;

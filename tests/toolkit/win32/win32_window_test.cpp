@@ -13,7 +13,7 @@
 #include "support/skin_files.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/rich_edit.h"
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"

@@ -6,7 +6,10 @@
 //   - the icon group 1 with every size the shell and the window ask for;
 //   - the archive (resource 129 of type ZIPRES): every file the resource map
 //     names, every file of the skin folder byte for byte, and the driver tree
-//     of the given folder (or no driver files at all when none is given).
+//     of the given folder (or no driver files at all when none is given);
+//   - nothing of the demo's and the benchmarks' automation: not the start-up
+//     benchmark's switch, nor the window pictures (GDI+'s encoder, the
+//     capture's texts), nor the window of the application keys.
 //
 //   product_resources_check EXE SKIN_DIR VERSION PRODUCT_NAME [DRIVER_DIR]
 #include <cstdio>
@@ -59,6 +62,9 @@ int wmain(int argc, wchar_t** argv) {
     check::archive(report, zip, argv[2], driverDir);
 
     ::FreeLibrary(module);
+    check::noTraces(report, exe,
+                    {"POS_EXIT_AFTER_FIRST_PAINT", "GdipSaveImageToFile", "the window is not shown",
+                     "PosApplicationKeys"});
     for (const std::string& fault : report.faults) std::fprintf(stderr, "%s: %s\n", exe.filename().string().c_str(), fault.c_str());
     if (!report.faults.empty()) return 1;
     std::printf("%s: manifest, version, %zu icon sizes and %zu archive members as expected\n",

@@ -33,5 +33,7 @@ void iconGroup(Report& report, std::span<const std::uint8_t> group,
                const std::function<std::size_t(std::uint16_t)>& iconBytes);
 void archive(Report& report, std::span<const std::uint8_t> zip, const std::filesystem::path& skinDir,
              const std::filesystem::path& driverDir);
+// None of the names is in the program file, as single bytes or as UTF-16.
+void noTraces(Report& report, const std::filesystem::path& exe, const std::vector<std::string>& names);
 
 }  // namespace check

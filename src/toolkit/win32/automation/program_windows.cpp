@@ -1,5 +1,5 @@
 // The windows of the program as a program that drives itself finds them.
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/win32/win32_native_window.h"
 
 namespace pos::tk::win32 {

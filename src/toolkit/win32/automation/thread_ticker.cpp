@@ -3,7 +3,7 @@
 // while a modal popup or a system message box runs its own loop.
 #include <map>
 
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/win32/windows_api.h"
 
 namespace pos::tk::win32 {

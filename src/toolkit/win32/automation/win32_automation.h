@@ -1,9 +1,13 @@
-// What a program needs to drive its own windows as a user or the system
-// would, and to show them: a ticker on the UI thread that keeps running in
-// every message loop of the thread (a popup's, a system message box's), the
-// visible windows of the program and the skinned window behind a handle, a
-// PNG of a window as the screen shows it, device-interface changes sent as
-// the system sends them, and keys that act in every window of the program.
+// What the demo, its tour, the benchmarks and the tests need to drive the
+// program's own windows as a user or the system would, and to show them: a
+// ticker on the UI thread that keeps running in every message loop of the
+// thread (a popup's, a system message box's), the visible windows of the
+// program and the skinned window behind a handle, a PNG of a window as the
+// screen shows it, device-interface changes sent as the system sends them,
+// keys that act in every window of the program, and the end of a timed
+// start at the first paint. A target of its own (pos_toolkit_win32_automation)
+// that the product does not link: each piece hooks itself in from outside,
+// and nothing of the toolkit calls it.
 // No Windows header: portable code of a Win32-only program may include it.
 #pragma once
 
@@ -54,9 +58,15 @@ bool deliverDeviceInterfaceChange(std::uintptr_t event, const InterfaceClass& in
                                   std::wstring_view devicePath);
 
 // A key (virtual-key code) that runs `action` when pressed in any window of
-// the program; every message loop of the toolkit checks it first.
+// the calling thread (the UI thread), instead of reaching that window; an
+// empty action frees the key. The key is caught by a message hook of the
+// thread, whichever loop takes it off the queue.
 void setApplicationKey(unsigned virtualKey, std::function<void()> action);
-// The message loops' check: true when the key had an action, which ran.
-bool runApplicationKey(unsigned virtualKey);
+
+// From now on the process ends (exit code 0, windows left open) as soon as
+// the first skinned window of the calling thread has painted: the start-up
+// benchmark's timed copy of the product calls it before the entry runs.
+// False when the hook could not be set.
+bool endProcessAfterFirstPaint();
 
 }  // namespace pos::tk::win32

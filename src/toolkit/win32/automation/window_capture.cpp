@@ -1,7 +1,7 @@
 // A picture of a window, saved as a PNG with GDI+'s encoder.
 #include "base/scope_exit.h"
 #include "toolkit/win32/gdiplus_api.h"
-#include "toolkit/win32/win32_automation.h"
+#include "toolkit/win32/automation/win32_automation.h"
 #include "toolkit/win32/win32_native_window.h"
 
 namespace pos::tk::win32 {

@@ -1,0 +1,14 @@
+// Device-interface notifications of the Win32 backend: the windows
+// registered for an interface class, for a program that plays the system.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/win32/windows_api.h"
+#include "toolkit/window/device_notifications.h"
+
+namespace pos::tk::win32 {
+
+[[nodiscard]] std::vector<HWND> windowsRegisteredFor(const InterfaceClass& interfaceClass);
+
+}  // namespace pos::tk::win32

@@ -19,6 +19,7 @@
 #include "demo/tour_steps.h"
 #include "platform/win32/win32_basic_services.h"
 #include "toolkit/win32/automation/win32_automation.h"
+#include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 
@@ -101,6 +102,7 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
     setTraceSink([](std::wstring_view line) {
         std::fprintf(stderr, "PosPrinterSetup-demo: %s\n", wideToUtf8(line).c_str());
     });
+    tk::installWindowBackend(tk::win32::windowBackend());
     auto& toolkit = *new tk::Win32Toolkit;
     EntryServices services{demo.machine().platform(), toolkit, [&toolkit, &demo] {
         return demo::makeDemoMainWindow(toolkit.messageBoxes(), demo.simulatedNotice(), demo.bluetoothPortLookup());

@@ -5,6 +5,7 @@
 #include "cli/command_entry.h"
 #include "platform/win32/dll_search.h"
 #include "platform/win32/win32_platform.h"
+#include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/wizard_main_window.h"
 #include "ui/popups/progress_wnd.h"
@@ -15,6 +16,7 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* c
     pos::win32::restrictDllSearch();
     // The platform and the toolkit live until the process ends; the entry
     // functions return only after their jobs have ended.
+    pos::tk::installWindowBackend(pos::tk::win32::windowBackend());
     auto& platform = *new pos::win32::Win32Platform;
     auto& toolkit = *new pos::tk::Win32Toolkit;
     pos::EntryServices services{platform.platform(), toolkit, [&toolkit] {

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/trace.h"
 #include "simrun_support.h"
+#include "toolkit/headless/headless_backend.h"
 
 namespace pos::simrun {
 namespace {
@@ -21,6 +22,7 @@ void printUsage() {
 
 int main(int argc, char** argv) {
     using namespace pos::simrun;
+    pos::tk::installWindowBackend(pos::tk::headless::windowBackend());
     // The program's diagnostics go to standard error, apart from the output
     // that scripts and the expected-output files read.
     pos::setTraceSink([](std::wstring_view line) {

@@ -39,6 +39,8 @@ private:
 
 }  // namespace
 
+namespace headless {
+
 std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(WindowHandle window,
                                                                           const InterfaceClass& interfaceClass) {
     if (!headless::isLive(window)) return nullptr;
@@ -47,8 +49,6 @@ std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(Window
     registry().entries.emplace(id, Registration{window, interfaceClass});
     return std::make_unique<HeadlessDeviceNotifications>(id);
 }
-
-namespace headless {
 
 bool deliverDeviceInterfaceChange(std::uintptr_t event, const InterfaceClass& interfaceClass,
                                   std::wstring_view devicePath) {
@@ -62,7 +62,7 @@ bool deliverDeviceInterfaceChange(std::uintptr_t event, const InterfaceClass& in
     // and a send to a window gone since does nothing.
     const std::vector<std::uint8_t> header = encodeDeviceInterfaceChange(interfaceClass, devicePath);
     for (WindowHandle w : targets)
-        sendMessage(w, wm::kDeviceChange, event, reinterpret_cast<std::intptr_t>(header.data()));
+        headless::sendMessage(w, wm::kDeviceChange, event, reinterpret_cast<std::intptr_t>(header.data()));
     return !targets.empty();
 }
 

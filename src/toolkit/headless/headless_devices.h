@@ -4,11 +4,16 @@
 // build, so the window's own decoding runs as on Windows.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "toolkit/window/device_notifications.h"
 
 namespace pos::tk::headless {
+
+// The backend's registration (tk::registerDeviceInterfaceNotifications goes here).
+[[nodiscard]] std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(
+    WindowHandle window, const InterfaceClass& interfaceClass);
 
 // Sends kDeviceChange (dbt::kDeviceArrival or dbt::kDeviceRemoveComplete)
 // for one interface to each window registered for its class; from any

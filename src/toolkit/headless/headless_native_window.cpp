@@ -143,10 +143,6 @@ int HeadlessNativeWindow::systemDpi() const {
     return state().systemDpi;
 }
 
-std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window) {
-    return std::make_unique<HeadlessNativeWindow>(window);
-}
-
 namespace headless {
 
 void onNextModal(std::function<void(WindowImplBase&)> script) { onNextModal(L"", std::move(script)); }

@@ -233,8 +233,6 @@ bool isLive(WindowHandle window) {
     return lookup(table(), window) != nullptr;
 }
 
-}  // namespace headless
-
 std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     const std::shared_ptr<ThreadQueue>& mine = threadQueue();
     HeadlessWindow* receiver = nullptr;
@@ -291,6 +289,8 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
 }
 
 void postQuitMessage(int exitCode) { quitCode = exitCode; }
+
+}  // namespace headless
 
 int takeHeadlessQuitCode() { return quitCode.exchange(-1); }
 

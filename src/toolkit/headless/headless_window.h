@@ -55,6 +55,10 @@ namespace headless {
 bool pumpThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 // Is the handle one of a live headless window?
 [[nodiscard]] bool isLive(WindowHandle window);
+// The backend's send, post and quit message (window_handle.h's calls go here).
+std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+void postQuitMessage(int exitCode);
 }  // namespace headless
 
 // The code of the last postQuitMessage since the previous call, or -1.

@@ -49,7 +49,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(WindowHandle window,
+std::unique_ptr<DeviceNotifications> win32::registerDeviceInterfaceNotifications(WindowHandle window,
                                                                           const InterfaceClass& interfaceClass) {
     HWND hwnd = static_cast<HWND>(window.native);
     if (!hwnd || !::IsWindow(hwnd)) return nullptr;

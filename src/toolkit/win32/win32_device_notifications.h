@@ -1,7 +1,9 @@
-// Device-interface notifications of the Win32 backend: the windows
-// registered for an interface class, for a program that plays the system.
+// Device-interface notifications of the Win32 backend: the registration and
+// the windows registered for an interface class, for a program that plays
+// the system.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/win32/windows_api.h"
@@ -9,6 +11,9 @@
 
 namespace pos::tk::win32 {
 
+// The backend's registration (tk::registerDeviceInterfaceNotifications goes here).
+[[nodiscard]] std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(
+    WindowHandle window, const InterfaceClass& interfaceClass);
 [[nodiscard]] std::vector<HWND> windowsRegisteredFor(const InterfaceClass& interfaceClass);
 
 }  // namespace pos::tk::win32

@@ -323,13 +323,4 @@ bool preTranslateMessage(MSG& message) {
     return true;
 }
 
-std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window) {
-    return std::make_unique<Win32NativeWindow>(window);
-}
-
 }  // namespace pos::tk::win32
-
-namespace pos::tk {
-// The backend's factory, as native_window.h declares it.
-std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window) { return win32::createNativeWindow(window); }
-}  // namespace pos::tk

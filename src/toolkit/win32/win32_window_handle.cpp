@@ -1,7 +1,7 @@
 #include "toolkit/win32/windows_api.h"
-#include "toolkit/window/window_handle.h"
+#include "toolkit/win32/win32_native_window.h"
 
-namespace pos::tk {
+namespace pos::tk::win32 {
 
 std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     HWND hwnd = static_cast<HWND>(window.native);
@@ -16,4 +16,4 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
 
 void postQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
 
-}  // namespace pos::tk
+}  // namespace pos::tk::win32

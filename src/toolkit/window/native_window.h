@@ -1,6 +1,6 @@
 // What the window base needs from a backend: a real (or headless) window
-// that forwards its messages to WindowImplBase::handleMessage. Each backend
-// defines createNativeWindow; a program links exactly one backend.
+// that forwards its messages to WindowImplBase::handleMessage. The backend
+// the entry installed (window_backend.h) makes it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,7 @@ public:
     virtual void paintNow() = 0;
 };
 
+// The installed backend's window; null when no backend is installed.
 std::unique_ptr<NativeWindow> createNativeWindow(WindowImplBase& window);
 
 }  // namespace pos::tk

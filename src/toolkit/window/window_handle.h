@@ -1,8 +1,8 @@
 // A window as code outside the toolkit knows it: an opaque handle and a
 // synchronous send that works from any thread. The send blocks until the
 // window's own thread has handled the message, so a record passed by address
-// may live on the sender's stack. The backend (Win32 or headless) provides
-// the implementation.
+// may live on the sender's stack. The calls go to the backend (Win32 or
+// headless) that the entry installed (window_backend.h).
 #pragma once
 
 #include <cstdint>

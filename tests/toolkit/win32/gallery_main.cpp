@@ -10,6 +10,7 @@
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
 #include "gallery_windows.h"
+#include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 
@@ -44,6 +45,7 @@ Options parse(int argc, wchar_t** argv) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    pos::tk::installWindowBackend(pos::tk::win32::windowBackend());
     static pos::win32::Win32Platform platform;
     static pos::tk::Win32Toolkit toolkit;
     const Options options = parse(argc, argv);

@@ -11,6 +11,7 @@
 #include "app/ui_text_message.h"
 #include "app/window_messages.h"
 #include "platform/win32/win32_platform.h"
+#include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window.h"
@@ -81,6 +82,7 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    tk::installWindowBackend(tk::win32::windowBackend());
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
     const Options options = parse(argc, argv);

@@ -14,6 +14,7 @@
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/win32/win32_platform.h"
+#include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/popups/msg_wnd.h"
@@ -65,6 +66,7 @@ BluetoothDeviceInfo printer(const wchar_t* name, std::uint64_t address) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    tk::installWindowBackend(tk::win32::windowBackend());
     static sim::SimMachine machine;
     static Win32Toolkit toolkit;
     std::wstring error;

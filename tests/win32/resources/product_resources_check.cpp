@@ -8,8 +8,9 @@
 //     names, every file of the skin folder byte for byte, and the driver tree
 //     of the given folder (or no driver files at all when none is given);
 //   - nothing of the demo's and the benchmarks' automation: not the start-up
-//     benchmark's switch, nor the window pictures (GDI+'s encoder, the
-//     capture's texts), nor the window of the application keys.
+//     benchmark's switch, nor the window pictures (the capture's texts), nor
+//     the window of the application keys. (GDI+'s names are no sign: the
+//     delay-load table of gdiplus.dll names all of them.)
 //
 //   product_resources_check EXE SKIN_DIR VERSION PRODUCT_NAME [DRIVER_DIR]
 #include <cstdio>
@@ -63,7 +64,7 @@ int wmain(int argc, wchar_t** argv) {
 
     ::FreeLibrary(module);
     check::noTraces(report, exe,
-                    {"POS_EXIT_AFTER_FIRST_PAINT", "GdipSaveImageToFile", "the window is not shown",
+                    {"POS_EXIT_AFTER_FIRST_PAINT", "the window is not shown", "the screen could not be read",
                      "PosApplicationKeys"});
     for (const std::string& fault : report.faults) std::fprintf(stderr, "%s: %s\n", exe.filename().string().c_str(), fault.c_str());
     if (!report.faults.empty()) return 1;

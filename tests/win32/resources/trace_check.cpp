@@ -1,7 +1,7 @@
 // The product carries nothing of the demo's and the benchmarks' automation:
 // none of the names below is in the program file, in single-byte or in
-// UTF-16 form (as a string of the code, an imported function or an
-// environment variable the program would read).
+// UTF-16 form (as a string of the code or an environment variable the
+// program would read).
 #include <fstream>
 #include <iterator>
 #include <string>

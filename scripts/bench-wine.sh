@@ -14,12 +14,14 @@ cmake --preset host >/dev/null
 cmake --build --preset host --target pos_wine_bench
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target PosPrinterSetup pos_timed_product pos_bare_window pos_bare_console
-# The product's timed copy: the same program, ended by the toolkit's
-# automation at its first paint (the shipped file has no such switch).
-product=build/windows/bench/win32/pos_timed_product.exe
+product=build/windows/src/product/PosPrinterSetup.exe
+# The product's timed copy for the first paint: the same program, ended by
+# the toolkit's automation at its first paint (the shipped file has no such
+# switch).
+timed=build/windows/bench/win32/pos_timed_product.exe
 bare=build/windows/bench/win32/pos_bare_window.exe
 console=build/windows/bench/win32/pos_bare_console.exe
-ls -l build/windows/src/product/PosPrinterSetup.exe | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
+ls -l "$product" | awk '{print "product exe: " $5 " bytes (stripped, with the archive)"}'
 
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -29,4 +31,4 @@ cmake/wine-run.sh "$bare" >/dev/null
 wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-build/host/bench/pos_wine_bench "$product" "$bare" "$console" "$@"
+build/host/bench/pos_wine_bench "$product" "$timed" "$bare" "$console" "$@"

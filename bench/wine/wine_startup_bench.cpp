@@ -10,7 +10,7 @@
 // The wineserver is kept running by the caller (scripts/bench-wine.sh) and
 // each program is started once before timing.
 //
-//   pos_wine_bench TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]
+//   pos_wine_bench PRODUCT.exe TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -28,7 +28,7 @@ extern char** environ;
 
 namespace {
 
-std::string productExe, bareWindowExe, bareConsoleExe;
+std::string productExe, timedProductExe, bareWindowExe, bareConsoleExe;
 
 // Runs `wine exe` to its end; the wall time in seconds, or a negative value
 // when it could not start, ended with a failure or still ran after a minute
@@ -62,9 +62,11 @@ double runUnderWine(const std::string& exe, const char* argument = nullptr) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times the product (with `argument`, if any) against `bare`, alternately.
-void productAgainst(benchmark::State& state, const std::string& bare, const char* argument) {
-    const bool warm = runUnderWine(bare) >= 0 && runUnderWine(productExe, argument) >= 0;
+// Times a program of the product (with `argument`, if any) against `bare`,
+// alternately.
+void productAgainst(benchmark::State& state, const std::string& product, const std::string& bare,
+                    const char* argument) {
+    const bool warm = runUnderWine(bare) >= 0 && runUnderWine(product, argument) >= 0;
     if (!warm) {
         state.SkipWithError("a program did not run under Wine to its end");
         return;
@@ -72,23 +74,29 @@ void productAgainst(benchmark::State& state, const std::string& bare, const char
     double bareTotal = 0, productTotal = 0;
     for (auto _ : state) {
         const double bareTime = runUnderWine(bare);
-        const double product = runUnderWine(productExe, argument);
-        if (bareTime < 0 || product < 0) {
+        const double productTime = runUnderWine(product, argument);
+        if (bareTime < 0 || productTime < 0) {
             state.SkipWithError("a program did not run under Wine to its end");
             return;
         }
-        state.SetIterationTime(product);
+        state.SetIterationTime(productTime);
         bareTotal += bareTime;
-        productTotal += product;
+        productTotal += productTime;
     }
     state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["product_ms"] = benchmark::Counter(productTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = productTotal / bareTotal;
 }
 
-void BM_ProductStartToFirstPaint(benchmark::State& state) { productAgainst(state, bareWindowExe, nullptr); }
-void BM_CommandLineListPorts(benchmark::State& state) { productAgainst(state, bareConsoleExe, "/list-ports"); }
-void BM_CommandLineListModels(benchmark::State& state) { productAgainst(state, bareConsoleExe, "/list-models"); }
+void BM_ProductStartToFirstPaint(benchmark::State& state) {
+    productAgainst(state, timedProductExe, bareWindowExe, nullptr);
+}
+void BM_CommandLineListPorts(benchmark::State& state) {
+    productAgainst(state, productExe, bareConsoleExe, "/list-ports");
+}
+void BM_CommandLineListModels(benchmark::State& state) {
+    productAgainst(state, productExe, bareConsoleExe, "/list-models");
+}
 
 #define POS_WINE_BENCHMARK(name)      \
     BENCHMARK(name)                   \
@@ -105,13 +113,16 @@ POS_WINE_BENCHMARK(BM_CommandLineListModels);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: pos_wine_bench TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe [benchmark flags]\n");
+    if (argc != 5) {
+        std::fprintf(stderr,
+                     "usage: pos_wine_bench PRODUCT.exe TIMED_PRODUCT.exe BARE_WINDOW.exe BARE_CONSOLE.exe "
+                     "[benchmark flags]\n");
         return 2;
     }
     productExe = argv[1];
-    bareWindowExe = argv[2];
-    bareConsoleExe = argv[3];
+    timedProductExe = argv[2];
+    bareWindowExe = argv[3];
+    bareConsoleExe = argv[4];
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

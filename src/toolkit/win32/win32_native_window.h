@@ -74,11 +74,6 @@ bool preTranslateMessage(MSG& message);
 // for input. 1 with a message, 0 with WM_QUIT.
 int getMessageAlertable(MSG& message);
 
-// The backend's send, post and quit message (window_handle.h's calls go here).
-std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-void postQuitMessage(int exitCode);
-
 // DPI awareness, GDI+, common controls and the rich edit library, once.
 void ensureProcessSetup();
 

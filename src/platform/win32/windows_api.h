@@ -1,4 +1,5 @@
-// The one way in to the Windows headers for the platform layer.
+// The one way in to the Windows headers, for the platform layer and for the
+// toolkit's Win32 backend (which sees it through pos_system_library).
 #pragma once
 
 #ifndef NOMINMAX

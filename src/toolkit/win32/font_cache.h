@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "toolkit/core/painter.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk::win32 {
 

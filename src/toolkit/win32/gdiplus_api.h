@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 #include <objidl.h>
 

@@ -4,7 +4,7 @@
 // file without that resource (the test programs) gets the system's default.
 #pragma once
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk::win32 {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 #include <dbt.h>
 

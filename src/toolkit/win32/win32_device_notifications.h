@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 #include "toolkit/window/device_notifications.h"
 
 namespace pos::tk::win32 {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk {
 class Combo;

@@ -11,7 +11,7 @@
 #include "formats/resources/resource_manager.h"
 #include "toolkit/win32/font_cache.h"
 #include "toolkit/win32/image_cache.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk {
 class CPaintManagerUI;

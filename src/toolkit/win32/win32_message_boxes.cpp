@@ -1,6 +1,6 @@
 #include "toolkit/win32/win32_message_boxes.h"
 
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk::win32 {
 

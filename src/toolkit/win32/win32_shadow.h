@@ -4,7 +4,7 @@
 #pragma once
 
 #include "toolkit/core/attribute_values.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk::win32 {
 

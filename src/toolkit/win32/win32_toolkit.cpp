@@ -1,7 +1,7 @@
 #include "toolkit/win32/win32_toolkit.h"
 
 #include "toolkit/win32/win32_native_window.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk {
 

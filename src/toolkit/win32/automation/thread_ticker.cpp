@@ -4,7 +4,7 @@
 #include <map>
 
 #include "toolkit/win32/automation/win32_automation.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 
 namespace pos::tk::win32 {
 namespace {

@@ -19,12 +19,15 @@ class PortReadTest : public WizardTest {
 protected:
     ~PortReadTest() override { gate->release(); }
 
-    // Every USB request of the machine waits at the gate while it is held
-    // (the machine keeps the gate as long as a job may reach it).
+    // Every USB request of a worker waits at the gate while it is held (the
+    // machine keeps the gate as long as a job may reach it); one made on the
+    // window's thread goes through, so the test fails instead of hanging.
     void holdUsbRequests() {
         gate->hold();
         std::lock_guard lock(machine.mutex);
-        machine.devices.beforeUsbRequest = [g = gate] { g->enter(); };
+        machine.devices.beforeUsbRequest = [g = gate, window = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() != window) g->enter();
+        };
     }
     tk::Combo* combo() { return window->paintManager().find<tk::Combo>(L"cbox_port_list"); }
     bool windowThreadAskedADevice() {

@@ -124,7 +124,11 @@ TEST_F(PopShowUsbTest, TheReadRunsOffTheWindowsThreadAndStopsWhenThePopupCloses)
     gate->hold();
     {
         std::lock_guard lock(machine.mutex);
-        machine.devices.beforeUsbRequest = [gate] { gate->enter(); };
+        // A request on the window's thread goes through: the test then fails
+        // instead of hanging.
+        machine.devices.beforeUsbRequest = [gate, window = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() != window) gate->enter();
+        };
     }
     start();
     tk::headless::onNextModal([&](WindowImplBase& w) {

@@ -1,5 +1,8 @@
-// The port combo's read of the attached USB printers: on a job of the
-// context's runner, its result handed back in the completion message.
+// The read of the attached USB printers for the port combo and the USB
+// chooser: on a job of the context's runner, its result handed back in the
+// completion message.
+#include "app/usb_printer_read.h"
+
 #include "app/app_context.h"
 #include "app/window_messages.h"
 #include "app/wizard_controls.h"
@@ -8,6 +11,16 @@
 #include "toolkit/controls/combo.h"
 
 namespace pos {
+
+JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, Platform& platform, tk::WindowHandle window,
+                                     std::uint32_t message) {
+    return jobs.start([&platform, window, message](const StopToken& stop) {
+        std::vector<UsbPrinterRecord> printers;
+        ListAttachedUsbPrinters(platform, printers, stop);
+        // After a stop the window is going or gone: nobody waits for the list.
+        if (!stop.stopRequested()) (void)tk::sendMessage(window, message, 0, reinterpret_cast<std::intptr_t>(&printers));
+    });
+}
 
 void AppContext::readUsbPrintersForCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName) {
     // Until the result comes nothing can be chosen: no row, no port.
@@ -21,15 +34,7 @@ void AppContext::readUsbPrintersForCombo(const WizardUi& ui, PortPreference pref
     // without its result reaching the window (none was open) is done with.
     if (usbReadJob_ != JobRunner::kNoJob && jobs.running(usbReadJob_)) return;
 
-    Platform& system = platform();
-    const tk::WindowHandle window = mainWindow;
-    usbReadJob_ = jobs.start([&system, window](const StopToken& stop) {
-        std::vector<UsbPrinterRecord> printers;
-        ListAttachedUsbPrinters(system, printers, stop);
-        // After a stop the window is going or gone: nobody waits for the list.
-        if (!stop.stopRequested())
-            (void)tk::sendMessage(window, msg::kUsbPrintersRead, 0, reinterpret_cast<std::intptr_t>(&printers));
-    });
+    usbReadJob_ = StartUsbPrinterRead(jobs, platform(), mainWindow, msg::kUsbPrintersRead);
     // Without a thread the spooler's other ports are still offered.
     if (usbReadJob_ == JobRunner::kNoJob) onUsbPrintersRead(ui, {});
 }

@@ -1,9 +1,9 @@
 #include "ui/popups/pop_show_usb.h"
 
 #include "app/app_context.h"
+#include "app/usb_printer_read.h"
 #include "app/window_messages.h"
 #include "catalog/known_receipt_printers.h"
-#include "ports/usb_port_mapping.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/window/system_messages.h"
@@ -102,14 +102,7 @@ void CPopShowUSB::fill() {
     records_.clear();
     listed_.clear();
     if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
-    Platform& system = app().platform();
-    const tk::WindowHandle self = handle();
-    readJob_ = app().jobs.start([&system, self](const StopToken& stop) {
-        std::vector<UsbPrinterRecord> printers;
-        ListAttachedUsbPrinters(system, printers, stop);
-        if (!stop.stopRequested())
-            (void)tk::sendMessage(self, msg::kUsbChooserRead, 0, reinterpret_cast<std::intptr_t>(&printers));
-    });
+    readJob_ = StartUsbPrinterRead(app().jobs, app().platform(), handle(), msg::kUsbChooserRead);
     if (readJob_ == JobRunner::kNoJob) {
         showRecords({});
         return;

@@ -1,6 +1,7 @@
 // The port list's USB read runs on a job: the combo says it is being read
-// and fills when the result comes, the window's thread never asks a device,
-// a refresh during the read starts no second one, and a close stops it.
+// (and an install waits for it) and fills when the result comes, the
+// window's thread never asks a device, a refresh during the read starts no
+// second one, and a close stops it.
 #include "ui/wizard_fixture.h"
 
 #include <algorithm>
@@ -55,9 +56,13 @@ TEST_F(PortReadTest, TheComboSaysItIsReadingThenFillsFromTheJob) {
     EXPECT_FALSE(combo()->isEnabled());
     EXPECT_EQ(combo()->text(), text(L"main.port.reading"));
     EXPECT_TRUE(context.ports.empty());
-    // The window stays responsive: its messages are handled meanwhile.
+    // The window stays responsive: its messages are handled meanwhile, and
+    // an install asked now says that the ports are still being read.
     ui().pump();
     EXPECT_TRUE(context.usbPrintersBeingRead());
+    ASSERT_TRUE(ui().click(L"btn_start_install"));
+    EXPECT_EQ(boxTexts(), std::vector<std::wstring>{text(L"main.port.reading")});
+    EXPECT_EQ(context.installJobsStarted(), 0u);
 
     gate->release();
     ASSERT_TRUE(waitForPortList());

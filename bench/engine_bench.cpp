@@ -126,7 +126,6 @@ public:
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override { return nullptr; }
     Win32Error createProtectedDirectory(std::wstring_view) override { return 0; }
     Result<bool> onlyAdministratorsCanWrite(std::wstring_view) override { return Result<bool>::success(true); }
-    Win32Error protectDirectory(std::wstring_view) override { return 0; }
 };
 
 void BM_StagingPeakMemory(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "i18n/language_entry.h"
 #include "output/test_print_record.h"
 #include "platform/platform.h"
+#include "devices/usb_printer_record.h"
 #include "ports/port_entry.h"
 #include "spooler/inventory_entry.h"
 #include "spooler/removal.h"
@@ -141,6 +142,19 @@ public:
     // while an install job runs.
     bool returnToSettings(const WizardUi& ui, bool keepChoices);
     void fillPortCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
+    // The combo's rows wait for the attached USB printers, which are read on
+    // a job (each device answers through its hub, and a slow device must not
+    // hold the window): meanwhile the combo is disabled and says the list is
+    // being read, and `ports` is empty. The job's completion message
+    // (msg::kUsbPrintersRead) comes to the main window, which hands the
+    // printers to onUsbPrintersRead to fill the rows. A refresh asked while a
+    // read runs starts none; the running read's result fills the list, with
+    // the row the latest request asked for. stopUsbPrinterRead (the window
+    // closing) asks the read to stop at its next check; its result is then
+    // sent to nobody.
+    void onUsbPrintersRead(const WizardUi& ui, const std::vector<UsbPrinterRecord>& printers);
+    void stopUsbPrinterRead() noexcept;
+    [[nodiscard]] bool usbPrintersBeingRead() const noexcept { return usbReadJob_ != JobRunner::kNoJob; }
     void chooseModel(int modelId);
     void onControlClick(tk::Control& sender, const WizardUi& ui);
     void onControlNotify(const tk::Notification& n);
@@ -181,6 +195,16 @@ public:
 private:
     RemovalOutcome removeOldDrivers(InstallJobInputs& job);
     InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
+    void readUsbPrintersForCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
+
+    // The port combo's USB read: its job (UI thread only) and the row the
+    // latest refresh asked for.
+    struct PortRowRequest {
+        PortPreference preference = PortPreference::UsbReceiptPrinter;
+        std::wstring portName;
+    };
+    JobRunner::JobId usbReadJob_ = JobRunner::kNoJob;
+    PortRowRequest portRowRequest_;
 
     AppServices services_;
     std::atomic<bool> installJobActive_{false};  // a started install job has not finished yet

@@ -85,6 +85,11 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         if (is(L"btn_print_self")) (void)buildSelfTest(selected, boxes);
         else (void)buildTestDocument(selected, boxes);
     } else if (is(L"btn_start_install")) {
+        // While the port list is read no port is chosen yet: say so.
+        if (usbPrintersBeingRead()) {
+            inform(text(L"main.port.reading"));
+            return;
+        }
         // Protected print mode takes no maker's driver: say so and change
         // nothing; the port page and its test prints stay usable.
         if (IsProtectedPrintModeOn(platform())) {

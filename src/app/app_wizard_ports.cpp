@@ -87,8 +87,16 @@ void AppContext::fillPortCombo(const WizardUi& ui, PortPreference preference, st
     if (architecture) architecture->selected(true);
     if (makeDefault) makeDefault->selected(settings.setDefault == 1);
     if (deleteOld) deleteOld->selected(settings.deleteOldDriver == 1, true);
+    readUsbPrintersForCombo(ui, preference, portName);
+}
 
-    ListPorts(platform(), ports);
+void AppContext::onUsbPrintersRead(const WizardUi& ui, const std::vector<UsbPrinterRecord>& printers) {
+    usbReadJob_ = JobRunner::kNoJob;
+    auto* combo = findInPage<tk::Combo>(ui.pages, L"cbox_port_list");
+    if (!combo) return;
+    combo->removeAll();
+    combo->setEnabled(true);
+    ListPorts(platform(), printers, ports);
     for (const PortEntry& port : ports) {
         auto row = std::make_unique<tk::ListLabelElement>();
         row->setText(portRowText(port));
@@ -96,7 +104,7 @@ void AppContext::fillPortCombo(const WizardUi& ui, PortPreference preference, st
         combo->add(std::move(row));
     }
 
-    const int row = choosePortRow(ports, preference, portName, settings.portName);
+    const int row = choosePortRow(ports, portRowRequest_.preference, portRowRequest_.portName, settings.portName);
     if (row < 0) return;  // no ports: nothing selected, portName unchanged
     // The combo reports the change ("itemselect"), which takes the port's
     // name; set here as well for a combo whose window routes nothing.

@@ -70,8 +70,11 @@ std::vector<std::uint8_t> BuildSupportReport(AppContext& c) {
     std::wstring logNote;
     const std::vector<std::uint8_t> log = logBytes(c, logNote);
 
+    // One read of the USB printers serves both the port list and its own list.
+    std::vector<UsbPrinterRecord> usb;
+    ListAttachedUsbPrinters(p, usb);
     std::vector<PortEntry> ports;
-    ListPorts(p, ports);
+    ListPorts(p, usb, ports);
     std::vector<std::wstring> portLines;
     for (const auto& port : ports) portLines.push_back(portRecord(port));
 
@@ -82,8 +85,6 @@ std::vector<std::uint8_t> BuildSupportReport(AppContext& c) {
     for (const auto& e : printers) printerLines.push_back(inventoryRecord(e));
     for (const auto& e : drivers) driverLines.push_back(inventoryRecord(e));
 
-    std::vector<UsbPrinterRecord> usb;
-    ListAttachedUsbPrinters(p, usb);
     std::vector<std::wstring> usbLines;
     for (const auto& r : usb) usbLines.push_back(usbPrinterRecord(r));
 

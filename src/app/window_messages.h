@@ -20,5 +20,7 @@ inline constexpr std::uint32_t kNetworkPrinterFound = 1060;  // private to the n
 inline constexpr std::uint32_t kNetworkSearchDone = 1061;    // private to the network port popup: the search ended
 inline constexpr std::uint32_t kStartWatches = 1040;       // private to the main window: watches start once it is painted
 inline constexpr std::uint32_t kInstallEnded = 1050;       // 0, const InstallJobEnd*: the install job's result
+inline constexpr std::uint32_t kUsbPrintersRead = 1070;    // 0, const std::vector<UsbPrinterRecord>*: the port list's USB read
+inline constexpr std::uint32_t kUsbChooserRead = 1071;     // private to the USB chooser: the same for its list
 
 }  // namespace pos::msg

@@ -92,19 +92,23 @@ TourStep closeWizard(std::string name, bool onSettings = false) {
 
 bool installFinished() { return !AppContext::instance().installJobRunning() && shown(mainWindow(), L"hor_btn_h1"); }
 
+// The port list has its rows: the attached USB printers have been read.
+bool portsRead() { return !AppContext::instance().usbPrintersBeingRead(); }
+
 bool settingsShown() {
-    return shown(mainWindow(), L"btn_start_install") && !shown(mainWindow(), L"tab_panel_install_installing");
+    return shown(mainWindow(), L"btn_start_install") && !shown(mainWindow(), L"tab_panel_install_installing") &&
+           portsRead();
 }
 
 std::vector<TourStep> firstRun(DemoMachine& demo) {
     std::vector<TourStep> s;
-    s.push_back(step("01-settings", nullptr, [] { return shown(mainWindow(), L"btn_start_install"); }, shotOfMain()));
+    s.push_back(step("01-settings", nullptr, [] { return shown(mainWindow(), L"btn_start_install") && portsRead(); }, shotOfMain()));
     // F9, as the user presses it: the demo plugs a receipt printer in.
     s.push_back(step("02-usb-printer-plugged-in",
                      [] { return tk::postMessage(handleOf(mainWindow()), tk::wm::kKeyDown, tk::wm::kKeyF9, 0); },
                      [] { return popup(L"MsgWnd") != nullptr; }, shotOfPopup(L"MsgWnd")));
     s.push_back(step("03-port-list-refreshed", [] { return click(popup(L"MsgWnd"), L"confirm_btn"); },
-                     [] { return !popup(L"MsgWnd"); }, shotOfMain()));
+                     [] { return !popup(L"MsgWnd") && portsRead(); }, shotOfMain()));
     s.push_back(step("04-network-port", [] { return click(mainWindow(), L"btn_addport_net"); },
                      [] { return popup(L"PopAddNet") != nullptr; }, shotOfPopup(L"PopAddNet")));
     s.push_back(step("04a-network-printers-found", [] { return click(popup(L"PopAddNet"), L"btn_port_search"); },
@@ -126,7 +130,7 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
     s.push_back(step("06-network-port-filled-in", [] { dismissSystemBox(); return true; },
                      [] { return !systemBox() && popup(L"PopAddNet"); }, shotOfPopup(L"PopAddNet")));
     s.push_back(step("07-network-port-added", [] { return click(popup(L"PopAddNet"), L"btn_port_add"); },
-                     [] { return !popup(L"PopAddNet"); }, shotOfMain()));
+                     [] { return !popup(L"PopAddNet") && portsRead(); }, shotOfMain()));
     s.push_back(step("08-test-print-network", [] { return click(mainWindow(), L"btn_print_test"); },
                      [] { return static_cast<bool>(systemBox()); }, shotOfBox()));
     s.push_back(step("09-bluetooth-search",
@@ -157,7 +161,7 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
                          demo.holdBluetoothPorts(false);
                          return true;
                      },
-                     [] { return !popup(L"PopShowInfo") && !popup(L"PopSearchBLE"); }, shotOfMain()));
+                     [] { return !popup(L"PopShowInfo") && !popup(L"PopSearchBLE") && portsRead(); }, shotOfMain()));
     s.push_back(step("13-usb-chooser", [] { return click(mainWindow(), L"btn_checked_usbport"); },
                      [] {
                          WindowImplBase* w = popup(L"PopShowUSB");
@@ -171,7 +175,7 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
                          WindowDriver d(*w);
                          return d.pickRow(L"listex_install_show_usb", 0) && d.click(L"btn_selected_usb");
                      },
-                     [] { return !popup(L"PopShowUSB"); }, shotOfMain()));
+                     [] { return !popup(L"PopShowUSB") && portsRead(); }, shotOfMain()));
     s.push_back(step("15-test-print-usb", [] { return click(mainWindow(), L"btn_print_test"); },
                      [] { return static_cast<bool>(systemBox()); }, shotOfBox()));
     s.push_back(step("16-installing",
@@ -202,7 +206,7 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
 
 std::vector<TourStep> secondRun() {
     std::vector<TourStep> s;
-    s.push_back(step("21-settings-again", nullptr, [] { return shown(mainWindow(), L"btn_start_install"); },
+    s.push_back(step("21-settings-again", nullptr, [] { return shown(mainWindow(), L"btn_start_install") && portsRead(); },
                      shotOfMain()));
     s.push_back(step("22-failed-install", [] { return click(mainWindow(), L"btn_start_install"); }, installFinished,
                      shotOfMain()));

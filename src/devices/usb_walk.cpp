@@ -29,8 +29,8 @@ struct PortFindings {
 
 class UsbWalk {
 public:
-    UsbWalk(Platform& platform, std::vector<UsbPrinterRecord>& records)
-        : platform_(platform), setup_(platform.deviceSetup), nodes_(setup_), records_(records) {}
+    UsbWalk(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop)
+        : platform_(platform), setup_(platform.deviceSetup), nodes_(setup_), records_(records), stop_(stop) {}
 
     void run() {
         std::unique_ptr<DeviceInfoSet> set;
@@ -39,6 +39,7 @@ public:
         for (std::uint32_t i = 0; set->enumDevice(i, device); ++i) {
             DeviceInterface itf;
             for (std::uint32_t j = 0; set->enumInterface(&device, j, itf); ++j) {
+                if (stop_.stopRequested()) return;
                 const auto detail = set->interfaceDetail(itf);
                 if (detail.ok()) walkController(detail.value.path);
             }
@@ -62,7 +63,8 @@ private:
         if (setup_.openUsbHub(name, hub) == err::kSuccess && hub) {
             const auto node = hub->nodeInformation();
             if (node.ok())
-                for (std::uint32_t port = 1; port <= node.value.numberOfPorts; ++port) walkPort(*hub, port, depth);
+                for (std::uint32_t port = 1; port <= node.value.numberOfPorts && !stop_.stopRequested(); ++port)
+                    walkPort(*hub, port, depth);
         }
         visiting_.erase(toLowerAscii(name));
     }
@@ -154,12 +156,13 @@ private:
     usb::UsbDeviceNodes nodes_;
     std::vector<UsbPrinterRecord>& records_;
     std::set<std::wstring> visiting_;
+    const StopToken& stop_;
 };
 
 }  // namespace
 
-void WalkUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records) {
-    UsbWalk(platform, records).run();
+void WalkUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
+    UsbWalk(platform, records, stop).run();
 }
 
 }  // namespace pos

@@ -131,10 +131,6 @@ public:
     // SYSTEM or the system's installer service. err::kStoppedOnLink for a
     // link, 267 for a file.
     virtual Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) = 0;
-    // Makes an existing folder's owner Administrators and its DACL that of
-    // createProtectedDirectory; its contents keep theirs. Same errors for a
-    // link or a file.
-    [[nodiscard]] virtual Win32Error protectDirectory(std::wstring_view path) = 0;
 };
 
 namespace fileattr {

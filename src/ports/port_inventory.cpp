@@ -51,13 +51,15 @@ bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>
 }  // namespace
 
 void ListPorts(Platform& platform, std::vector<PortEntry>& list) {
+    std::vector<UsbPrinterRecord> attached;
+    ListAttachedUsbPrinters(platform, attached);
+    ListPorts(platform, attached, list);
+}
+
+void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list) {
     list.clear();
     std::map<std::wstring, UsbPrinterRecord> usb;
-    {
-        std::vector<UsbPrinterRecord> records;
-        ListAttachedUsbPrinters(platform, records);
-        for (auto& r : records) usb.insert_or_assign(r.portName, std::move(r));  // a later record replaces an earlier one
-    }
+    for (const auto& r : attached) usb.insert_or_assign(r.portName, r);  // a later record replaces an earlier one
     auto ports = platform.spoolerPorts.enumPorts();
     if (!ports.ok()) return;
     for (auto& info : ports.value) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/usb_printer_record.h"
 #include "platform/platform.h"
 #include "ports/port_entry.h"
 
@@ -14,6 +15,10 @@ namespace pos {
 // order. A USB port is listed only with a printer attached to it now; an
 // empty list means no usable port or a failed enumeration.
 void ListPorts(Platform& platform, std::vector<PortEntry>& list);
+
+// The same with the attached USB printers already read (ListAttachedUsbPrinters):
+// only the spooler is asked, no device.
+void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
 
 // True when the local spooler has a port of exactly this name (case-sensitive).
 [[nodiscard]] bool PortExists(Platform& platform, std::wstring_view name);

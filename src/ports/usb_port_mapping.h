@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/job_runner.h"
 #include "devices/usb_printer_record.h"
 #include "platform/platform.h"
 
@@ -11,7 +12,9 @@ namespace pos {
 
 // Clears the list and fills it with the USB walk's records; only when the
 // walk finds none, with one record per USB printer interface (port name from
-// the registry, device path = the printer interface path, ids 0).
-void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records);
+// the registry, device path = the printer interface path, ids 0). Reads the
+// devices through their hubs: the wizard runs it on a job, whose stop ends
+// the walk early (and skips the fallback).
+void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop = {});
 
 }  // namespace pos

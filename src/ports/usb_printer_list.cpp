@@ -49,12 +49,12 @@ void listPrinterInterfaces(Platform& platform, std::vector<UsbPrinterRecord>& re
 
 }  // namespace
 
-void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records) {
+void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
     records.clear();
     std::vector<UsbPrinterRecord> walked;
-    WalkUsbPrinters(platform, walked);
+    WalkUsbPrinters(platform, walked, stop);
     records = std::move(walked);
-    if (records.empty()) listPrinterInterfaces(platform, records);
+    if (records.empty() && !stop.stopRequested()) listPrinterInterfaces(platform, records);
 }
 
 }  // namespace pos

@@ -32,7 +32,7 @@ Win32Error plausibleError(const std::wstring& op, const std::wstring& subject) {
         {L"CreateDirectoryW", 5}, {L"ReadFile", 5}, {L"MoveFileExW", 5},
         {L"DeleteFileW", 5}, {L"RemoveDirectoryW", 5}, {L"FindFirstFileW", 2}, {L"GetFileAttributesW", 2},
         {L"GetSystemDirectoryW", 5}, {L"SHGetSpecialFolderPathW", 2}, {L"Wow64DisableWow64FsRedirection", 5},
-        {L"GetKernelObjectSecurity", 5}, {L"SetKernelObjectSecurity", 5},
+        {L"GetKernelObjectSecurity", 5},
         {L"OpenSCManagerW", 5}, {L"OpenServiceW", 5}, {L"QueryServiceStatusEx", 5},
         {L"ControlService", 1053}, {L"StartServiceW", 1053}, {L"EnumDependentServicesW", 5},
         {L"NotifyServiceStatusChangeW", 5},

@@ -33,7 +33,10 @@ TEST(FaultSweep, FillPortCombo) {
     Flow<WizardWorld> flow;
     flow.name = "fillPortCombo";
     flow.make = [] { return std::make_unique<WizardWorld>("usb-shop-counter.xml"); };
-    flow.run = [](WizardWorld& w) { w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L""); };
+    flow.run = [](WizardWorld& w) {
+        w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        EXPECT_TRUE(w.waitForPortList());
+    };
     flow.check = [](WizardWorld& w, const Injection* injection) {
         const auto names = portNames(w.context.ports);
         if (!injection) goodPorts = names;
@@ -66,7 +69,10 @@ TEST(FaultSweep, FillPortComboStartingTheSpooler) {
             if (equalsNoCase(s.name, L"Spooler")) s.state = svc::kStopped;
         return w;
     };
-    flow.run = [](WizardWorld& w) { w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L""); };
+    flow.run = [](WizardWorld& w) {
+        w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        EXPECT_TRUE(w.waitForPortList());
+    };
     flow.check = [](WizardWorld& w, const Injection* injection) {
         if (!injection) {
             goodCount = w.context.ports.size();

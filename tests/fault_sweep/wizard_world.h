@@ -25,6 +25,7 @@ public:
     using WizardTest::machine;
     using WizardTest::text;
     using WizardTest::ui;
+    using WizardTest::waitForPortList;
     using WizardTest::window;
 };
 

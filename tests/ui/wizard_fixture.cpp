@@ -83,7 +83,7 @@ void WizardTest::useArchive(const std::map<std::string, std::string>& files) {
     resources.loadResourceMap(L"res.xml");
 }
 
-bool WizardTest::openWizard() {
+bool WizardTest::openWizard(bool waitForPorts) {
     window = std::make_unique<CMainWnd>(context, boxes);
     window->setDialogs(&dialogs);
     if (!window->create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow | tk::wm::kWsVisible, 0, 0,
@@ -92,7 +92,12 @@ bool WizardTest::openWizard() {
     // What the window posts itself at start (its watches) runs as the
     // message loop's first work.
     ui().pump();
-    return true;
+    return !waitForPorts || waitForPortList();
+}
+
+bool WizardTest::waitForPortList() {
+    if (!window || !window->isAlive()) return !context.usbPrintersBeingRead();
+    return ui().pumpUntil([this] { return !context.usbPrintersBeingRead(); }, std::chrono::seconds(60));
 }
 
 bool WizardTest::waitForInstall() {
@@ -105,7 +110,8 @@ bool WizardTest::waitForInstall() {
     return finished();
 }
 
-std::vector<std::wstring> WizardTest::comboRows() const {
+std::vector<std::wstring> WizardTest::comboRows() {
+    EXPECT_TRUE(waitForPortList());
     std::vector<std::wstring> rows;
     auto* combo = window ? window->paintManager().find<tk::Combo>(L"cbox_port_list") : nullptr;
     for (int i = 0; combo && i < combo->count(); ++i) rows.push_back(combo->itemAt(i)->text());

@@ -50,14 +50,19 @@ protected:
     void loadScenario(const std::string& name);
     // The resource archive from these files instead of the full one.
     void useArchive(const std::map<std::string, std::string>& files);
-    // Builds the main window; false when the backend made none.
-    bool openWizard();
+    // Builds the main window and (unless told not to) waits for its port
+    // list; false when the backend made none.
+    bool openWizard(bool waitForPorts = true);
     // Handles the window's messages until the install job has finished.
     bool waitForInstall();
+    // Handles the window's messages until the port list's USB read has
+    // filled the combo.
+    bool waitForPortList();
 
     [[nodiscard]] tk::UiDriver ui() { return tk::UiDriver(*window); }
     [[nodiscard]] std::wstring text(const wchar_t* id) const { return resources.getText(id); }
-    [[nodiscard]] std::vector<std::wstring> comboRows() const;
+    // The port combo's rows, once its USB read has filled it.
+    [[nodiscard]] std::vector<std::wstring> comboRows();
     [[nodiscard]] std::vector<std::wstring> boxTexts() const;
     [[nodiscard]] std::wstring logText() const;
 

@@ -111,6 +111,7 @@ TEST_F(PortsTest, PairedBluetoothPrinterIsChosenByItsSerialPort) {
     ASSERT_TRUE(ui().click(L"btn_addport_blue"));
     EXPECT_EQ(dialogs.opened, std::vector<std::wstring>{L"bluetooth"});
     EXPECT_EQ(context.settings.portName, L"COM5");
+    ASSERT_TRUE(waitForPortList());
     EXPECT_EQ(ui().curSel(L"cbox_port_list"), 2);
 }
 

@@ -65,6 +65,7 @@ TEST_F(RobustnessTest, DamagedPartsOfTheArchiveStillGiveAUsableWizard) {
             EXPECT_EQ(boxes.shown().back().text, text(L"tip.layoutdamaged"));
             continue;
         }
+        ASSERT_TRUE(u.pumpUntil([&] { return !localContext.usbPrintersBeingRead(); }));
         auto* list = u.find<tk::ListEx>(L"listex_install_modelchild");
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->rowCount(), 2);

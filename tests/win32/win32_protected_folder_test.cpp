@@ -88,20 +88,18 @@ TEST(Win32ProtectedFolderTest, OnlyAdministratorsAndSystemMayWrite) {
     }
 }
 
-TEST(Win32ProtectedFolderTest, FoldersAreCreatedAndResetNeverAFile) {
+TEST(Win32ProtectedFolderTest, FoldersAreCreatedAndJudgedNeverAFile) {
     FileSystem& fs = realPlatform().fileSystem;
     const std::wstring root = testRoot(L"pos_protected_test");
     deleteFolderTree(fs, root);
     ASSERT_EQ(fs.createProtectedDirectory(root), err::kSuccess);
     EXPECT_EQ(fs.createProtectedDirectory(root), err::kAlreadyExists);
     EXPECT_TRUE(fs.onlyAdministratorsCanWrite(root).ok());
-    EXPECT_EQ(fs.protectDirectory(root), err::kSuccess);
     EXPECT_EQ(fs.createProtectedDirectory(root + L"\\missing\\x"), err::kPathNotFound);
 
     const std::wstring file = root + L"\\file.txt";
     ASSERT_EQ(fs.writeFile(file, std::vector<std::uint8_t>{'x'}), err::kSuccess);
     EXPECT_EQ(fs.onlyAdministratorsCanWrite(file).error, static_cast<Win32Error>(ERROR_DIRECTORY));
-    EXPECT_EQ(fs.protectDirectory(file), static_cast<Win32Error>(ERROR_DIRECTORY));
     EXPECT_EQ(fs.onlyAdministratorsCanWrite(root + L"\\none").error, err::kFileNotFound);
     deleteFolderTree(fs, root);
 }

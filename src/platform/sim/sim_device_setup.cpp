@@ -163,6 +163,17 @@ Win32Error SimDeviceInfoSet::openDeviceKey(const DeviceInfo& device, std::unique
     return err::kSuccess;
 }
 
+// Notes the calling thread and lets a test hold the call (outside the lock).
+void arriveAtUsbRequest(SimMachine& m) {
+    std::function<void()> hold;
+    {
+        std::lock_guard lock(m.mutex);
+        m.devices.usbRequestThreads.insert(std::this_thread::get_id());
+        hold = m.devices.beforeUsbRequest;
+    }
+    if (hold) hold();
+}
+
 // A host controller (hub < 0: only the root hub name answers) or a hub.
 class SimUsbHubDevice final : public UsbHubDevice {
 public:
@@ -170,6 +181,7 @@ public:
         : m_(m), count_(m.handles, L"USB hub file", L"CreateFileW " + path), controller_(controller), hub_(hub) {}
 
     Result<std::wstring> rootHubName() override {
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_ROOT_HUB_NAME", 0)) return Result<std::wstring>::failure(*e);
@@ -180,6 +192,7 @@ public:
     }
 
     Result<UsbNodeInformation> nodeInformation() override {
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_NODE_INFORMATION", 0)) return Result<UsbNodeInformation>::failure(*e);
@@ -190,6 +203,7 @@ public:
     }
 
     Result<std::uint32_t> connectorIndex(std::uint32_t port) override {
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_PORT_CONNECTOR_PROPERTIES", port))
@@ -208,6 +222,7 @@ public:
     Result<std::vector<std::uint8_t>> descriptor(std::uint32_t port, std::uint16_t value, std::uint16_t index,
                                                  std::uint16_t length) override {
         using R = Result<std::vector<std::uint8_t>>;
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_DESCRIPTOR_FROM_NODE_CONNECTION", port)) return R::failure(*e);
@@ -232,6 +247,7 @@ public:
     }
 
     Result<std::wstring> driverKeyName(std::uint32_t port) override {
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_NODE_CONNECTION_DRIVERKEY_NAME", port))
@@ -242,6 +258,7 @@ public:
     }
 
     Result<std::wstring> externalHubName(std::uint32_t port) override {
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(L"IOCTL_USB_GET_NODE_CONNECTION_NAME", port)) return Result<std::wstring>::failure(*e);
@@ -276,6 +293,7 @@ private:
 
     Result<UsbConnectionInformation> connection(const wchar_t* op, std::uint32_t port) {
         using R = Result<UsbConnectionInformation>;
+        arriveAtUsbRequest(m_);
         std::lock_guard lock(m_.mutex);
         ++m_.devices.calls;
         if (auto e = fault(op, port)) return R::failure(*e);
@@ -353,6 +371,7 @@ std::optional<std::wstring> SimDeviceSetup::deviceInstanceId(DevNode node, std::
 
 Win32Error SimDeviceSetup::openUsbController(std::wstring_view devicePath, std::unique_ptr<UsbHubDevice>& hub) {
     hub.reset();
+    arriveAtUsbRequest(m_);
     std::lock_guard lock(m_.mutex);
     ++m_.devices.calls;
     if (auto e = m_.faults.take(L"CreateFileW", devicePath)) return *e;
@@ -366,6 +385,7 @@ Win32Error SimDeviceSetup::openUsbController(std::wstring_view devicePath, std::
 
 Win32Error SimDeviceSetup::openUsbHub(std::wstring_view hubName, std::unique_ptr<UsbHubDevice>& hub) {
     hub.reset();
+    arriveAtUsbRequest(m_);
     std::lock_guard lock(m_.mutex);
     ++m_.devices.calls;
     if (auto e = m_.faults.take(L"CreateFileW", L"\\\\.\\" + std::wstring(hubName))) return *e;

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,12 @@ struct SimDevicesState {
     std::vector<SimUsbDevice> usbDevices;
     std::map<std::wstring, int> hubsByName;    // lower-case name -> hub
     std::uint64_t calls = 0;                   // platform calls made, for benchmarks
+    // The threads that opened a USB controller or hub or sent it a request:
+    // a test asks whether its window's thread was one of them.
+    std::set<std::thread::id> usbRequestThreads;
+    // Called before each of those calls, outside the machine's lock: a test
+    // holds a walk there.
+    std::function<void()> beforeUsbRequest;
 
     [[nodiscard]] SimDevNode* node(DevNode n) noexcept {
         return n >= 1 && n <= nodes.size() ? &nodes[n - 1] : nullptr;

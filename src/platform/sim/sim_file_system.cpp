@@ -283,15 +283,6 @@ Result<bool> SimFileSystem::onlyAdministratorsCanWrite(std::wstring_view path) {
     return Result<bool>::success(folder->adminOnly);
 }
 
-Win32Error SimFileSystem::protectDirectory(std::wstring_view path) {
-    std::lock_guard lock(m_.mutex);
-    if (auto e = take(m_, L"SetKernelObjectSecurity", path)) return *e;
-    SimFileNode* folder = nullptr;
-    if (const Win32Error e = Files(m_).folderToSecure(path, folder)) return e;
-    folder->adminOnly = m_.files.keepsPermissions;
-    return err::kSuccess;
-}
-
 Win32Error SimFileSystem::writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(m_.mutex);
     Files files(m_);

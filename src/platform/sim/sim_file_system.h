@@ -37,7 +37,6 @@ public:
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
     Win32Error createProtectedDirectory(std::wstring_view path) override;
     Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
-    Win32Error protectDirectory(std::wstring_view path) override;
 
 private:
     SimMachine& m_;

@@ -33,7 +33,6 @@ public:
     // In win32_folder_security.cpp.
     Win32Error createProtectedDirectory(std::wstring_view path) override;
     Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
-    Win32Error protectDirectory(std::wstring_view path) override;
 };
 
 }  // namespace pos::win32

@@ -121,17 +121,4 @@ Result<bool> onlyAdministratorsWrite(void* descriptor) {
     return R::success(true);
 }
 
-Win32Error Win32FileSystem::protectDirectory(std::wstring_view path) {
-    UniqueKernelHandle folder;
-    if (const Win32Error e = openFolderHandle(path, READ_CONTROL | WRITE_DAC | WRITE_OWNER, folder)) return e;
-    const LocalSecurityDescriptor sd = protectedDescriptor();
-    if (!sd) return lastError();
-    // The folder alone: unlike SetSecurityInfo this does not walk into its
-    // contents, where a link might lead elsewhere.
-    if (!::SetKernelObjectSecurity(folder.get(), OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                  sd.get()))
-        return lastError();
-    return err::kSuccess;
-}
-
 }  // namespace pos::win32

@@ -1,5 +1,6 @@
 // The messages the engine's workers (and the window itself) send to the main
-// window: log lines, animations, the installing page's button rows.
+// window: log lines, animations, the installing page's button rows, the
+// attached USB printers for the port list.
 #include "app/activity_log.h"
 #include "app/install_job_end.h"
 #include "app/ui_text_message.h"
@@ -33,6 +34,11 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
     switch (message) {
         case msg::kInstallEnded:
             onInstallEnded(reinterpret_cast<const InstallJobEnd*>(lParam));
+            handled = true;
+            break;
+        case msg::kUsbPrintersRead:
+            if (const auto* printers = reinterpret_cast<const std::vector<UsbPrinterRecord>*>(lParam))
+                context_.onUsbPrintersRead(wizardUi(), *printers);
             handled = true;
             break;
         case msg::kStartWatches:
@@ -82,6 +88,8 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
             paintManager().invalidate(tk::Rect{0, 0, paintManager().clientSize().cx, paintManager().clientSize().cy});
             break;
         case tk::wm::kDestroy:
+            // A USB read still running has nobody to fill a list for.
+            context_.stopUsbPrinterRead();
             // The pages go with the window.
             if (context_.pageSwitch.window == handle()) context_.pageSwitch = PageSwitch{};
             tk::postQuitMessage(0);

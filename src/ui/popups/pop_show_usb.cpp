@@ -1,8 +1,9 @@
 #include "ui/popups/pop_show_usb.h"
 
 #include "app/app_context.h"
+#include "app/usb_printer_read.h"
+#include "app/window_messages.h"
 #include "catalog/known_receipt_printers.h"
-#include "ports/usb_port_mapping.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/window/system_messages.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr wchar_t kList[] = L"listex_install_show_usb";
 constexpr wchar_t kFilter[] = L"option_filter_usb";
+constexpr wchar_t kSearchButton[] = L"btn_search_usb";
 
 // The row's check option: the first option inside it.
 tk::Option* rowOption(tk::Control* c) {
@@ -39,6 +41,14 @@ bool isSupportedUsbPrinter(const UsbPrinterRecord& r) noexcept {
 CPopShowUSB::CPopShowUSB(PopupContext context, UsbPrinterRecord& printer)
     : PopupWindow(context, /*endsProgramOnSysClose=*/true), result_(printer) {}
 
+// A read that ends after the popup is gone reports to nobody.
+CPopShowUSB::~CPopShowUSB() { stopReading(); }
+
+void CPopShowUSB::stopReading() noexcept {
+    app().jobs.requestStop(readJob_);
+    readJob_ = JobRunner::kNoJob;
+}
+
 bool CPopShowUSB::createWindow(tk::WindowHandle owner) {
     return createCentred(owner, L"", tk::wm::kWsPopup | tk::wm::kWsVisible, tk::wm::kWsExToolWindow | tk::wm::kWsExTopmost);
 }
@@ -51,6 +61,19 @@ std::intptr_t CPopShowUSB::messageHandler(std::uint32_t message, std::uintptr_t 
                                           bool& handled) {
     if (message == tk::wm::kShowWindow && wParam == 1) fill();
     return PopupWindow::messageHandler(message, wParam, lParam, handled);
+}
+
+std::intptr_t CPopShowUSB::handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                               bool& handled) {
+    if (message == msg::kUsbChooserRead) {
+        handled = true;
+        readJob_ = JobRunner::kNoJob;
+        setControlText(kSearchButton, L"tab.install.title.usb.search");
+        if (const auto* printers = reinterpret_cast<const std::vector<UsbPrinterRecord>*>(lParam)) showRecords(*printers);
+        return 0;
+    }
+    if (message == tk::wm::kDestroy) stopReading();
+    return PopupWindow::handleCustomMessage(message, wParam, lParam, handled);
 }
 
 void CPopShowUSB::notify(tk::Notification& n) {
@@ -67,14 +90,28 @@ void CPopShowUSB::notify(tk::Notification& n) {
 }
 
 void CPopShowUSB::onClick(tk::Notification& n) {
-    if (n.senderIs(L"btn_search_usb")) fill();
+    if (n.senderIs(kSearchButton)) fill();
     else if (n.senderIs(L"btn_cancel")) close(0);
     else if (n.senderIs(L"btn_selected_usb")) choose();
     else PopupWindow::onClick(n);
 }
 
 void CPopShowUSB::fill() {
-    ListAttachedUsbPrinters(app().platform(), records_);
+    // A read already running fills the list for this search too.
+    if (readJob_ != JobRunner::kNoJob && app().jobs.running(readJob_)) return;
+    records_.clear();
+    listed_.clear();
+    if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
+    readJob_ = StartUsbPrinterRead(app().jobs, app().platform(), handle(), msg::kUsbChooserRead);
+    if (readJob_ == JobRunner::kNoJob) {
+        showRecords({});
+        return;
+    }
+    setControlText(kSearchButton, L"addblue.btn.searching");
+}
+
+void CPopShowUSB::showRecords(std::vector<UsbPrinterRecord> records) {
+    records_ = std::move(records);
     listed_.clear();
     auto* list = paintManager().find<tk::ListEx>(kList);
     if (list) list->removeAll();

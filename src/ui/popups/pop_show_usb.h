@@ -1,11 +1,15 @@
 // The USB printer chooser: lists the attached USB printers (only the
 // supported models while "option_filter_usb" is selected) and hands the
 // chosen one to its opener. The first fill of an empty machine is silent;
-// later empty fills say that no USB printer was found.
+// later empty fills say that no USB printer was found. The printers are read
+// on a job (its result comes in message 1071): meanwhile the list is empty
+// and the search button says it is searching; a search asked meanwhile
+// starts no second read, and closing the popup stops the read.
 #pragma once
 
 #include <vector>
 
+#include "base/job_runner.h"
 #include "devices/usb_printer_record.h"
 #include "ui/popups/popup_window.h"
 
@@ -18,6 +22,7 @@ class CPopShowUSB final : public PopupWindow {
 public:
     // printer receives the chosen record when the popup closes with 1.
     CPopShowUSB(PopupContext context, UsbPrinterRecord& printer);
+    ~CPopShowUSB() override;
 
     [[nodiscard]] std::wstring getWindowClassName() const override { return L"PopShowUSB"; }
     [[nodiscard]] std::wstring getSkinFile() override { return L"pop_showusb.xml"; }
@@ -26,19 +31,25 @@ public:
     void onClick(tk::Notification& n) override;
     std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                  bool& handled) override;
+    std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      bool& handled) override;
 
     bool createWindow(tk::WindowHandle owner) override;
 
     // Set by the opener: the next empty fill shows no message.
     bool firstFill = true;
+    [[nodiscard]] bool reading() const noexcept { return readJob_ != JobRunner::kNoJob; }
 
 private:
     void fill();
+    void showRecords(std::vector<UsbPrinterRecord> records);
     void choose();
+    void stopReading() noexcept;
 
     UsbPrinterRecord& result_;
     std::vector<UsbPrinterRecord> records_;
     std::vector<std::size_t> listed_;  // the record of each row
+    JobRunner::JobId readJob_ = JobRunner::kNoJob;  // the read whose result the list waits for
 };
 
 }  // namespace pos

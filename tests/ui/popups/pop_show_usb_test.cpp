@@ -1,9 +1,15 @@
 // The USB printer chooser: a machine without USB printers, the supported
-// models filter on and off, nothing selected, and the choice handed back.
+// models filter on and off, nothing selected, the choice handed back, and
+// the read of the printers on a job that the close stops.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "base/text.h"
 #include "platform/sim/scenario_file.h"
 #include "toolkit/controls/list.h"
+#include "ui/popups/gated_services.h"
+#include "ui/popups/pop_show_usb.h"
 #include "ui/popups/popup_fixture.h"
 
 namespace pos {
@@ -22,6 +28,13 @@ protected:
         tk::Control* l = r ? ui.window().paintManager().findSubControlByName(r, label) : nullptr;
         return l ? l->displayText() : std::wstring(L"<none>");
     }
+    // Handles the popup's messages until its read of the USB printers has
+    // filled the list.
+    static void waitForList(UiDriver& ui) {
+        auto* popup = dynamic_cast<CPopShowUSB*>(&ui.window());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(ui.pumpUntil([popup] { return !popup->reading(); }));
+    }
 };
 
 TEST_F(PopShowUsbTest, NoPrinterOpensSilentlyThenSearchAndChooseSayWhy) {
@@ -29,9 +42,11 @@ TEST_F(PopShowUsbTest, NoPrinterOpensSilentlyThenSearchAndChooseSayWhy) {
     start();
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
+        waitForList(ui);
         EXPECT_EQ(ui.rowCount(kList), 0);
         EXPECT_TRUE(boxes.shown().empty());
         ui.click(L"btn_search_usb");
+        waitForList(ui);
         ui.click(L"btn_selected_usb");
         ui.click(L"btn_cancel");
     });
@@ -47,6 +62,7 @@ TEST_F(PopShowUsbTest, FilterListsOnlySupportedModelsAndTheChoiceIsTheRowsOwnPri
     start();
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
+        waitForList(ui);
         EXPECT_TRUE(ui.selected(L"option_filter_usb"));
         ASSERT_EQ(ui.rowCount(kList), 1);
         EXPECT_EQ(cell(ui, 0, L"label1"), L"USB002");
@@ -63,9 +79,11 @@ TEST_F(PopShowUsbTest, FilterListsOnlySupportedModelsAndTheChoiceIsTheRowsOwnPri
 
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
+        waitForList(ui);
         ui.click(L"option_filter_usb");
         EXPECT_FALSE(ui.selected(L"option_filter_usb"));
         ui.click(L"btn_search_usb");
+        waitForList(ui);
         ASSERT_EQ(ui.rowCount(kList), 2);
         EXPECT_EQ(cell(ui, 0, L"label1"), L"USB001");
         EXPECT_EQ(ui.curSel(kList), 0);
@@ -85,10 +103,12 @@ TEST_F(PopShowUsbTest, PrintersTheFilterHidesLeaveNothingSelected) {
     start();
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
+        waitForList(ui);
         EXPECT_EQ(ui.rowCount(kList), 0);
         ui.click(L"btn_selected_usb");
         ui.click(L"option_filter_usb");
         ui.click(L"btn_search_usb");
+        waitForList(ui);
         EXPECT_EQ(ui.rowCount(kList), 1);
         ui.click(L"btn_selected_usb");
     });
@@ -96,6 +116,42 @@ TEST_F(PopShowUsbTest, PrintersTheFilterHidesLeaveNothingSelected) {
     EXPECT_EQ(dialogs().chooseUsbPrinter(printer), 1);
     EXPECT_EQ(printer.product, L"LP-58 Label");
     EXPECT_EQ(boxTexts(), std::vector<std::wstring>{L"No USB printer selected"});
+}
+
+TEST_F(PopShowUsbTest, TheReadRunsOffTheWindowsThreadAndStopsWhenThePopupCloses) {
+    loadScenario("usb-mixed-printers.xml");
+    auto gate = std::make_shared<test::Gate>();
+    gate->hold();
+    {
+        std::lock_guard lock(machine.mutex);
+        // A request on the window's thread goes through: the test then fails
+        // instead of hanging.
+        machine.devices.beforeUsbRequest = [gate, window = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() != window) gate->enter();
+        };
+    }
+    start();
+    tk::headless::onNextModal([&](WindowImplBase& w) {
+        UiDriver ui(w);
+        ASSERT_TRUE(gate->waitForArrivals(1));  // the read waits at its first request
+        EXPECT_EQ(ui.rowCount(kList), 0);
+        EXPECT_EQ(ui.text(L"btn_search_usb"), text(L"addblue.btn.searching"));
+        ui.click(L"btn_search_usb");  // no second read
+        ui.click(L"btn_cancel");
+    });
+    UsbPrinterRecord printer;
+    EXPECT_EQ(dialogs().chooseUsbPrinter(printer), 0);
+    machine.faults.startRecording();
+    gate->release();
+    app->jobs.joinAll();
+    for (const auto& call : machine.faults.stopRecording()) {
+        EXPECT_EQ(call.operation.find(L"IOCTL_USB_GET_NODE_CONNECTION"), std::wstring::npos)
+            << "asked after the close: " << wideToUtf8(call.operation);
+        EXPECT_NE(call.subject, L"usbhostcontroller") << "a second read";
+    }
+    std::lock_guard lock(machine.mutex);
+    EXPECT_EQ(machine.devices.usbRequestThreads.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(machine.devices.usbRequestThreads.size(), 1u);
 }
 
 }  // namespace
@@ -109,6 +165,7 @@ TEST_F(PopShowUsbTest, TheWholeChooserFromTheKeyboard) {
     start();
     tk::headless::onNextModal([&](WindowImplBase& w) {
         UiDriver ui(w);
+        waitForList(ui);
         const auto focused = [&] {
             const tk::Control* f = w.paintManager().focused();
             return f ? f->name() : std::wstring(L"(none)");
@@ -134,6 +191,7 @@ TEST_F(PopShowUsbTest, TheWholeChooserFromTheKeyboard) {
         ui.pressKey(kTab);
         ASSERT_EQ(focused(), L"btn_search_usb");
         ui.pressKey(kSpace);
+        waitForList(ui);
         ASSERT_GT(ui.rowCount(kList), 1);
         ui.pressKey(kTab, true);
         ui.pressKey(kTab, true);

@@ -2,6 +2,8 @@
 // it comes up on the settings page with the system's own ports.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "catalog/model_catalog.h"
@@ -11,6 +13,7 @@
 #include "toolkit/controls/container.h"
 #include "toolkit/message_box.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "toolkit/win32/windows_api.h"
 #include "ui/main_window/main_window.h"
 
 namespace pos {
@@ -36,6 +39,18 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     KeptBoxes boxes;
     CMainWnd window(context, boxes);
     ASSERT_TRUE(window.create(tk::WindowHandle{}, L"printer driver", 0x00CF0000, 0, 0, 0, 560, 400));
+    // The rows come when the read of the attached USB printers has answered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (context.usbPrintersBeingRead() && std::chrono::steady_clock::now() < deadline) {
+        MSG message{};
+        if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        } else {
+            ::Sleep(1);
+        }
+    }
+    ASSERT_FALSE(context.usbPrintersBeingRead());
 
     std::vector<PortEntry> expected;
     ListPorts(platform.platform(), expected);

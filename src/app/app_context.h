@@ -124,6 +124,13 @@ public:
     void onInstallFinished(tk::WindowHandle window, const InstallResult& result);
     void applyInstallJobEnd(const InstallJobEnd& end);
     [[nodiscard]] InstallJobInputs installJobInputs() const;
+    // The bodies of the install job and the removal on inputs taken at the
+    // job's start (installJobInputs, on the thread that owns the context):
+    // they write nothing of the context and hand back what they decided, so
+    // a worker runs them while the context's owner waits. The removal
+    // empties the lists of its own inputs.
+    InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
+    RemovalOutcome removeOldDrivers(InstallJobInputs& job);
 
     // The wizard's handlers (app_wizard*.cpp), run on the UI thread for the
     // window that passes `ui` (its pages, popups and message boxes).
@@ -193,8 +200,6 @@ public:
     bool simulatedMachine = false;
 
 private:
-    RemovalOutcome removeOldDrivers(InstallJobInputs& job);
-    InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
     void readUsbPrintersForCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
 
     // The port combo's USB read: its job (UI thread only) and the row the

@@ -18,7 +18,7 @@
 namespace pos {
 namespace {
 
-constexpr Win32Error kCancelledByUser = 1223;
+constexpr Win32Error kCancelledByUser = err::kCancelled;
 
 // 1 when the option turns on with this click (it reports before it toggles).
 int flagAfterClick(const tk::Control& sender) {

@@ -69,6 +69,8 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
             for (const auto& aside : logFile.movedAside)
                 context.logFile->write(context.text(L"tip.movedfolder", aside), false);
     }
+    // The run's diagnostics go to its log file too, until its jobs have ended.
+    const std::unique_ptr<TraceCopy> traceCopy = traceIntoLogFile(context.logFile);
 
     {
         std::unique_ptr<MainWindowHost> mainWindow = services.makeMainWindow ? services.makeMainWindow() : nullptr;

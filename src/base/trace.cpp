@@ -1,7 +1,9 @@
 #include "base/trace.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pos {
 namespace {
@@ -16,6 +18,25 @@ std::shared_ptr<const TraceSink>& currentSink() {
     return sink;
 }
 
+struct Copies {
+    std::uint64_t nextId = 1;
+    std::map<std::uint64_t, std::shared_ptr<const TraceSink>> sinks;
+};
+
+Copies& copies() {
+    static Copies c;
+    return c;
+}
+
+void hand(const std::shared_ptr<const TraceSink>& sink, std::wstring_view line) noexcept {
+    if (!sink) return;
+    try {
+        (*sink)(line);
+    } catch (...) {
+        // A sink that fails loses the line, never the caller's work.
+    }
+}
+
 }  // namespace
 
 void setTraceSink(TraceSink sink) {
@@ -26,16 +47,28 @@ void setTraceSink(TraceSink sink) {
 
 void trace(std::wstring_view line) noexcept {
     std::shared_ptr<const TraceSink> sink;
-    {
+    std::vector<std::shared_ptr<const TraceSink>> more;
+    try {
         std::lock_guard lock(sinkMutex());
         sink = currentSink();
-    }
-    if (!sink) return;
-    try {
-        (*sink)(line);
+        for (const auto& [id, copy] : copies().sinks) more.push_back(copy);
     } catch (...) {
-        // A sink that fails loses the line, never the caller's work.
+        // No room for the list: the copies miss this line.
     }
+    hand(sink, line);
+    for (const auto& copy : more) hand(copy, line);
+}
+
+TraceCopy::TraceCopy(TraceSink copy) {
+    auto sink = copy ? std::make_shared<const TraceSink>(std::move(copy)) : nullptr;
+    std::lock_guard lock(sinkMutex());
+    id_ = copies().nextId++;
+    if (sink) copies().sinks.emplace(id_, std::move(sink));
+}
+
+TraceCopy::~TraceCopy() {
+    std::lock_guard lock(sinkMutex());
+    copies().sinks.erase(id_);
 }
 
 }  // namespace pos

@@ -104,6 +104,9 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
         out.tell(c.text(L"tip.anotherinstall"));
         return exitcode::kAnotherInstall;
     }
+    // From here the command changes the machine: Ctrl+C or Ctrl+Break in its
+    // console must not end it halfway.
+    p.session.holdConsoleBreaks();
     const PreparedLogFile prepared =
         o.logPath.empty() ? prepareDefaultLogFile(p.session, p.fileSystem, p.clock) : prepareGivenLogFile(p.fileSystem, o.logPath);
     if (prepared.error != err::kSuccess) {
@@ -120,6 +123,8 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
         c.logFile.reset();
         return exitcode::kFailure;
     }
+    // The command's diagnostics go to its log file too, until it ends.
+    out.keepTraceCopy(traceIntoLogFile(c.logFile));
     (void)out.line(c.text(L"tip.logfileis", prepared.path));
     return std::nullopt;
 }

@@ -29,8 +29,9 @@ void listPortsOfRunningSpooler(AppContext& c);
 [[nodiscard]] CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out);
 
 // Administrator rights, the install lock (kept in `lock` until the command
-// ends) and the log file (made the context's log file). The log's first
-// line names the command.
+// ends), console keys held (Ctrl+C no longer ends the process) and the log
+// file (made the context's log file). The log's first line names the
+// command.
 [[nodiscard]] CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out,
                                         std::unique_ptr<NamedLock>& lock);
 

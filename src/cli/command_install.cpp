@@ -1,6 +1,6 @@
 // /install and /remove: the wizard's install job and removal, every log line
 // going to the log file; shown in the progress window unless quiet.
-#include "base/scope_exit.h"
+#include "app/install_job_end.h"
 #include "base/text.h"
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
@@ -44,11 +44,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
         if (auto e = createPort(o, out)) return finish(out, *e);
     }
 
-    // The job names the printer after the set; /name changes it for this
-    // command only.
-    ModelDriverSet& set = c.modelDriverSets.at(*o.model);
-    const auto keepName = scopeExit([&set, name = set.printerName] { set.printerName = name; });
-    if (!o.printerName.empty()) set.printerName = o.printerName;
+    const ModelDriverSet& set = c.modelDriverSets.at(*o.model);
     InstallSettings& s = c.settings;
     s.modelId = s.listModelId = *o.model;
     s.portName = o.port;
@@ -68,10 +64,19 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     }
     selectOldDrivers(c);
 
-    InstallResult result;
-    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}), [&c, &result] {
-        (void)c.runInstallJob([&result](const InstallResult& r) { result = r; });
-    });
+    // The job's inputs are taken here; the job names the printer after the
+    // set, which /name changes for this job only. Its end comes back to
+    // this thread and is stored in the context here.
+    InstallJobInputs job = c.installJobInputs();
+    if (!o.printerName.empty() && job.driverSet) job.settings.printerName = job.driverSet->printerName = o.printerName;
+    InstallJobEnd end;
+    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}),
+                       [&c, &job, &end](tk::WindowHandle logWindow) {
+                           job.mainWindow = logWindow;
+                           end = c.runInstallJob(job, nullptr);
+                       });
+    c.applyInstallJobEnd(end);
+    const InstallResult& result = end.result;
     if (!result.printerCreated) return finish(out, exitcode::kFailure);
     return finish(out, result.restartNeeded ? exitcode::kRestartNeeded : exitcode::kSuccess);
 }
@@ -84,9 +89,15 @@ int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOut
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
     c.settings.modelId = c.settings.listModelId = *o.model;
     selectOldDrivers(c);
+    InstallJobInputs job = c.installJobInputs();
     RemovalOutcome outcome;
     const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
-    runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &outcome] { outcome = c.removeOldDrivers(); });
+    runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &job, &outcome](tk::WindowHandle logWindow) {
+        job.mainWindow = logWindow;
+        outcome = c.removeOldDrivers(job);
+    });
+    c.printersToDelete.clear();
+    c.driversToDelete.clear();
     if (outcome.restartNeeded) return finish(out, exitcode::kRestartNeeded);
     return finish(out, outcome.failed ? exitcode::kFailure : exitcode::kSuccess);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "base/trace.h"
 #include "cli/progress_window.h"
 #include "toolkit/message_box.h"
 
@@ -33,12 +34,16 @@ public:
     [[nodiscard]] tk::MessageBoxes& boxes() const noexcept { return boxes_; }
     // The progress window for a job; null when quiet or none can be made.
     [[nodiscard]] std::unique_ptr<ProgressWindow> progressWindow() const;
+    // Keeps the command's copy of the trace (into its log file) until the
+    // command's output goes.
+    void keepTraceCopy(std::unique_ptr<TraceCopy> copy) { traceCopy_ = std::move(copy); }
 
 private:
     AppContext& context_;
     tk::MessageBoxes& boxes_;
     bool quiet_;
     ProgressWindowFactory progressWindows_;
+    std::unique_ptr<TraceCopy> traceCopy_;
 };
 
 }  // namespace pos::cli

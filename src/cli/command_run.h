@@ -28,8 +28,12 @@ namespace pos::cli {
 [[nodiscard]] int runListNetwork(const CommandOptions& options, CommandOutput& out);
 
 // Runs the job of an install or removal: on a worker while this thread shows
-// it in the progress window (its log lines going to the window as well), or
-// on this thread when there is no window. Returns when the job has ended.
-void runShowingProgress(CommandOutput& out, std::wstring_view runningLine, const std::function<void()>& job);
+// it in the progress window, or on this thread when there is no window.
+// The job is given the window its log lines go to (the context's main
+// window when none is shown); it works on inputs taken before and hands its
+// result back through what it captured, which this thread reads once the
+// job has ended. Returns when the job has ended.
+using ProgressJob = std::function<void(tk::WindowHandle logWindow)>;
+void runShowingProgress(CommandOutput& out, std::wstring_view runningLine, const ProgressJob& job);
 
 }  // namespace pos::cli

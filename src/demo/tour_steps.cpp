@@ -26,7 +26,7 @@ using tk::WindowImplBase;
 
 constexpr wchar_t kSystemBoxClass[] = L"#32770";
 // The spooler refuses to create the printer: "The specified port is unknown."
-constexpr Win32Error kPortUnknown = 1796;
+constexpr Win32Error kPortUnknown = spool::kUnknownPort;
 
 WindowImplBase* mainWindow() {
     WindowImplBase* w = tk::win32::skinnedWindow(AppContext::instance().mainWindow);

@@ -5,8 +5,8 @@
 namespace pos {
 namespace {
 
-constexpr Win32Error kCrcError = 23;          // ERROR_CRC
-constexpr Win32Error kFileTooLarge = 223;     // ERROR_FILE_TOO_LARGE
+using err::kCrcError;
+using err::kFileTooLarge;
 
 // The archive's entry for a path with backslashes; null when absent.
 const tk::ZipEntry* findEntry(const tk::ResourceManager& resources, std::wstring_view path) {

@@ -108,6 +108,22 @@ void LogFile::write(std::wstring_view text, bool red) {
     if (e != err::kSuccess && firstError_ == err::kSuccess) firstError_ = e;
 }
 
+std::unique_ptr<TraceCopy> traceIntoLogFile(std::shared_ptr<LogFile> file) {
+    if (!file) return nullptr;
+    return std::make_unique<TraceCopy>([file = std::move(file)](std::wstring_view line) {
+        // A line traced while this thread writes the file (by the file's own
+        // calls) is dropped rather than waiting for itself.
+        thread_local bool writing = false;
+        if (writing) return;
+        writing = true;
+        try {
+            file->write(L"trace: " + std::wstring(line), false);
+        } catch (...) {
+        }
+        writing = false;
+    });
+}
+
 Win32Error LogFile::firstError() const {
     std::lock_guard lock(mutex_);
     return firstError_;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/trace.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/session.h"
@@ -47,6 +48,10 @@ private:
     mutable std::mutex mutex_;
     Win32Error firstError_ = err::kSuccess;
 };
+
+// While the result lives, diagnostics traced by any thread (trace()) go to
+// the file as well, each as a plain line after "trace: ".
+[[nodiscard]] std::unique_ptr<TraceCopy> traceIntoLogFile(std::shared_ptr<LogFile> file);
 
 // The lines a log text makes in the file: split at its line breaks, without
 // trailing ones, a system error's "(code)" kept on its message's line.

@@ -3,7 +3,7 @@
 namespace pos {
 namespace {
 
-constexpr Win32Error kBadPathName = 161;  // ERROR_BAD_PATHNAME
+using err::kBadPathName;
 
 // "C:\..." or "\\server\...": a path that no search can change.
 bool isFullPath(std::wstring_view path) {

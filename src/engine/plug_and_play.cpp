@@ -95,16 +95,24 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     }
     // The certificate and the INF that the commands below name are not in
     // the tool list; take them from the package root when it has them. One
-    // that the package has but that can't be written is a failure to show:
-    // the commands below would fail without saying why.
+    // that the package has but that can't be written ends the step: the
+    // commands below would install from a folder without it.
     const std::wstring root = set.pathTemplate.substr(0, set.pathTemplate.find(L"%s"));
+    bool copyFailed = false;
     for (const auto* name : {&set.certificateFile, &set.infName}) {
         const std::wstring path = root + *name;
         const Win32Error e = copyArchiveFile(resources, files, path, folder, names, scratch);
-        if (e != err::kSuccess && archiveHasFile(resources, path))
+        if (e != err::kSuccess && archiveHasFile(resources, path)) {
             log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + *name + L" )", true, false);
+            copyFailed = true;
+        }
     }
     scratch = {};
+    if (copyFailed) {
+        log.append(log.text(L"tip.copyfilesfailed"), true, false);
+        result.stagingFailed = true;
+        return;
+    }
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     const bool vistaOrLater = IsVistaOrLater(p);

@@ -38,7 +38,7 @@ struct SerialConfig {
 // kTimedOut (WAIT_TIMEOUT) when the limit passed and the pending write was
 // cancelled; any other code when the write was refused or the wait failed.
 struct DeviceWriteResult {
-    static constexpr Win32Error kTimedOut = 258;
+    static constexpr Win32Error kTimedOut = err::kWaitTimeout;
     Win32Error error = err::kSuccess;
     std::uint32_t written = 0;
 };
@@ -47,7 +47,7 @@ struct DeviceWriteResult {
 // something arrived within the wait limit; kTimedOut when nothing did and
 // the read was cancelled; any other code when the read was refused or failed.
 struct DeviceReadResult {
-    static constexpr Win32Error kTimedOut = 258;
+    static constexpr Win32Error kTimedOut = err::kWaitTimeout;
     Win32Error error = err::kSuccess;
     std::uint32_t read = 0;
 };

@@ -139,9 +139,5 @@ inline constexpr std::uint32_t kNormal = 0x80;
 inline constexpr std::uint32_t kReparsePoint = 0x400;
 }  // namespace fileattr
 
-namespace err {
-// ERROR_STOPPED_ON_SYMLINK: a link where the call must not follow one.
-inline constexpr Win32Error kStoppedOnLink = 681;
-}  // namespace err
 
 }  // namespace pos

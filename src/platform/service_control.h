@@ -51,16 +51,7 @@ inline constexpr std::uint32_t kNotifyContinuePending = 0x10;
 inline constexpr std::uint32_t kNotifyPausePending = 0x20;
 inline constexpr std::uint32_t kNotifyPaused = 0x40;
 inline constexpr std::uint32_t kNotifyAllStates = 0x7F;
-// Errors the service calls report.
-inline constexpr Win32Error kDependentServicesRunning = 1051;
-inline constexpr Win32Error kInvalidServiceControl = 1052;
-inline constexpr Win32Error kServiceRequestTimeout = 1053;
-inline constexpr Win32Error kServiceDatabaseLocked = 1055;
-inline constexpr Win32Error kServiceAlreadyRunning = 1056;
-inline constexpr Win32Error kServiceDisabled = 1058;
-inline constexpr Win32Error kServiceDoesNotExist = 1060;
-inline constexpr Win32Error kServiceCannotAcceptControl = 1061;
-inline constexpr Win32Error kServiceNotActive = 1062;
+// The errors the service calls report are in platform/win32_error.h.
 }  // namespace svc
 
 // SERVICE_STATUS_PROCESS.

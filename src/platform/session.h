@@ -42,6 +42,11 @@ public:
     // console of the process that started it (AttachConsole of the parent).
     // False when there is neither.
     virtual bool writeConsole(std::wstring_view text) = 0;
+    // From now until the process ends, Ctrl+C and Ctrl+Break in the console
+    // the process is (or later gets) attached to do not end it
+    // (SetConsoleCtrlHandler with a handler that takes both): a command that
+    // changes the machine finishes its job and ends with the job's code.
+    virtual void holdConsoleBreaks() noexcept = 0;
 };
 
 }  // namespace pos

@@ -20,20 +20,7 @@ namespace pos {
 
 using SocketHandle = std::uintptr_t;                   // SOCKET on Windows, a descriptor on the host
 inline constexpr SocketHandle kInvalidSocket = ~SocketHandle{0};  // INVALID_SOCKET
-using SocketError = std::int32_t;                      // WSAGetLastError() numbers; 0 = none
-
-namespace wsa {
-inline constexpr SocketError kWouldBlock = 10035;
-inline constexpr SocketError kNotSocket = 10038;
-inline constexpr SocketError kInvalidArgument = 10022;
-inline constexpr SocketError kConnectionReset = 10054;
-inline constexpr SocketError kNotConnected = 10057;
-inline constexpr SocketError kShutdown = 10058;
-inline constexpr SocketError kTimedOut = 10060;
-inline constexpr SocketError kConnectionRefused = 10061;
-inline constexpr SocketError kAccessDenied = 10013;       // also: an address this program may not use
-inline constexpr SocketError kHostNotFound = 11001;
-}  // namespace wsa
+// SocketError and the wsa:: numbers (0 = none) are in platform/win32_error.h.
 
 // True for 127.0.0.0/8 (network byte order): the only addresses the listening
 // calls below take.

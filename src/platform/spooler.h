@@ -39,19 +39,7 @@ inline constexpr std::uint32_t kAttributeDefault = 0x4;
 inline constexpr std::uint32_t kAttributeShared = 0x8;
 inline constexpr std::uint32_t kAttributeNetwork = 0x10;
 inline constexpr std::uint32_t kAttributeLocal = 0x40;
-// Spooler errors the program meets.
-inline constexpr Win32Error kUnknownPort = 1796;
-inline constexpr Win32Error kUnknownPrinterDriver = 1797;
-inline constexpr Win32Error kUnknownPrintProcessor = 1798;
-inline constexpr Win32Error kInvalidPrinterName = 1801;
-inline constexpr Win32Error kPrinterAlreadyExists = 1802;
-inline constexpr Win32Error kInvalidEnvironment = 1805;
-inline constexpr Win32Error kUnknownPrintMonitor = 3000;
-inline constexpr Win32Error kRpcServerUnavailable = 1722;
-inline constexpr Win32Error kPrinterDriverInUse = 3001;
-inline constexpr Win32Error kPrinterDriverWarned = 3013;   // on the system's list: install only when confirmed
-inline constexpr Win32Error kPrinterDriverBlocked = 3014;  // on the system's block list
-inline constexpr Win32Error kPrinterDriverPackageInUse = 3015;
+// The spooler's errors are in platform/win32_error.h.
 }  // namespace spool
 
 // PRINTER_INFO_2. The device mode and the security descriptor travel as

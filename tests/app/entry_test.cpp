@@ -8,8 +8,10 @@
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "app/install_lock.h"
+#include "base/trace.h"
 #include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
+#include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/headless_window.h"
@@ -133,6 +135,27 @@ TEST_F(EntryTest, TheEntryReturnsOnlyAfterItsJobsHaveEndedThenShutsDown) {
     // Only then do the toolkit and COM go.
     EXPECT_EQ(journal.calls.back(), "shutdown");
     EXPECT_EQ(machine.com.coUninitializeCalls, 1);
+}
+
+// The wizard's run writes the program's diagnostics into its log file, from
+// any thread, until its jobs have ended; a line traced after the run is not
+// the run's.
+TEST_F(EntryTest, TheRunsLogFileTakesTheTraceOfTheRun) {
+    machine.setResource(129, L"ZIPRES", test::buildSkinArchive());
+    toolkit.duringLoop = [&] {
+        trace(L"spooler: waiting for the stop");
+        const JobRunner::JobId worker = context.jobs.start([](const StopToken&) { trace(L"a worker's note"); });
+        ASSERT_NE(worker, JobRunner::kNoJob);
+        context.jobs.join(worker);
+    };
+    EXPECT_EQ(run(), 0);
+    trace(L"after the run");
+    const auto bytes = sim::simFileContent(machine, L"C:\\ProgramData\\Corvalen\\PosPrinterSetup\\install.log");
+    ASSERT_TRUE(bytes);
+    const std::string log(bytes->begin(), bytes->end());
+    EXPECT_NE(log.find(" INFO  trace: spooler: waiting for the stop\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" INFO  trace: a worker's note\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("after the run"), std::string::npos) << log;
 }
 
 TEST_F(EntryTest, ASecondInstallerSaysAnotherRunsAndEndsWith1618) {

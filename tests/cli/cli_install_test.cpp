@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/install_lock.h"
+#include "base/trace.h"
 #include "cli_test_support.h"
 #include "cli/exit_codes.h"
 #include "platform/sim/sim_shell.h"
@@ -260,6 +261,20 @@ TEST_F(CliInstallTest, AFailedInstallExits1603WithTheSystemsReasonLastInRed) {
     EXPECT_THAT(red.back(), HasSubstr(reason(1801)));
     EXPECT_THAT(logText(L"C:\\Deploy\\logs\\shop12.log"), HasSubstr(" INFO  Exit code: 1603\r\n"));
     EXPECT_TRUE(logText().empty());  // the default file stays untouched
+}
+
+// The command's diagnostics (here the trace of the system's message) are in
+// its log file as plain lines; after the command they go there no more.
+TEST_F(CliInstallTest, TheLogFileTakesTheCommandsTrace) {
+    load(std::string(kShopPc).replace(std::string(kShopPc).find("</machine>"), 10,
+                                      "<faults><fail op=\"AddPrinterW\" error=\"1801\"/></faults></machine>"));
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kFailure);
+    std::string message = wideToUtf8(machine.platform().errors.message(1801, kLangEnglish));
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    const std::string log = logText();
+    EXPECT_THAT(log, HasSubstr(" INFO  trace: Error: " + message + "\r\n"));
+    trace(L"after the command");
+    EXPECT_EQ(logText(), log);
 }
 
 TEST_F(CliInstallTest, ALogFileBehindALinkIsNeverWritten) {

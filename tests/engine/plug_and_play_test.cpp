@@ -157,6 +157,30 @@ TEST_F(PlugAndPlayTest, TheShippedPackageStopsAtItsFirstMissingToolFile) {
     EXPECT_TRUE(sim::simFolderExists(machine, L"C:\\Program Files (x86)\\Corvalen"));
 }
 
+// The certificate or the INF that cannot be written ends the step in red
+// before any program runs: the copy is not told as complete.
+TEST_F(PlugAndPlayTest, ACertificateOrInfThatCannotBeWrittenFailsTheStep) {
+    for (const wchar_t* name : {L"corvalen.cer", L"RXPOS58.inf"}) {
+        SCOPED_TRACE(wideToUtf8(name));
+        messages.clear();
+        machine.shell.runs.clear();
+        machine.faults.clear();
+        machine.faults.add(sim::FaultRule{L"CreateFileW", std::wstring(kPackage) + name, err::kAccessDenied, 1, 0});
+        const InstallResult result = run();
+        EXPECT_FALSE(result.printerCreated);
+        EXPECT_TRUE(result.stagingFailed);
+        EXPECT_EQ(redTexts(), (std::vector<std::wstring>{
+                                  fillFormat(text(L"tip.copyfilefail"),
+                                             systemErrorText(machine.platform().errors, 1033, err::kAccessDenied)) +
+                                      L"( " + name + L" )",
+                                  text(L"tip.copyfilesfailed")}));
+        EXPECT_FALSE(logged(text(L"tip.copyfilesuccess")));
+        EXPECT_TRUE(machine.shell.runs.empty());
+        EXPECT_EQ(driver(L"RX-POS58", L"Windows x64"), nullptr);
+        EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
+    }
+}
+
 TEST_F(PlugAndPlayTest, FolderFailuresAndTheFallbackFolder) {
     // The package folder itself: nothing to delete.
     machine.faults.add(sim::FaultRule{L"CreateDirectoryW", L"C:\\Program Files (x86)\\Corvalen", 5, -1, 0});

@@ -28,7 +28,6 @@ private:
     std::size_t position_ = 1;  // the first one went out with the search's start
 };
 
-constexpr Win32Error kModuleNotFound = 126;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ std::wstring simBluetoothAddressText(std::uint64_t address) {
 
 Win32Error SimBluetooth::findFirstRadio() {
     std::lock_guard lock(m_.mutex);
-    if (!m_.bluetooth.libraryPresent) return kModuleNotFound;
+    if (!m_.bluetooth.libraryPresent) return err::kModuleNotFound;
     if (auto e = m_.faults.take(L"BluetoothFindFirstRadio")) return *e;
     return m_.bluetooth.radios > 0 ? err::kSuccess : err::kNoMoreItems;
 }
@@ -54,7 +53,7 @@ Win32Error SimBluetooth::findFirstDevice(const BluetoothSearchParams& params, Bl
     std::lock_guard lock(m_.mutex);
     find.reset();
     auto& bt = m_.bluetooth;
-    if (!bt.libraryPresent) return kModuleNotFound;
+    if (!bt.libraryPresent) return err::kModuleNotFound;
     bt.lastSearch = params;
     if (auto e = m_.faults.take(L"BluetoothFindFirstDevice")) return *e;
     if (bt.radios <= 0) return err::kNoMoreItems;
@@ -77,7 +76,7 @@ Win32Error SimBluetooth::findFirstDevice(const BluetoothSearchParams& params, Bl
 Win32Error SimBluetooth::authenticateDevice(BluetoothDeviceInfo& device, std::wstring_view pin) {
     std::lock_guard lock(m_.mutex);
     auto& bt = m_.bluetooth;
-    if (!bt.libraryPresent) return kModuleNotFound;
+    if (!bt.libraryPresent) return err::kModuleNotFound;
     if (pin.size() > kMaxPinLength) return err::kInvalidParameter;
     bt.pinsUsed.emplace_back(pin);
     if (auto e = m_.faults.take(L"BluetoothAuthenticateDevice", simBluetoothAddressText(device.address))) return *e;

@@ -8,7 +8,7 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kGenFailure = 31;          // ERROR_GEN_FAILURE
+using err::kGenFailure;
 
 const wchar_t* propertyName(DeviceProperty p) noexcept {
     switch (p) {

@@ -16,7 +16,24 @@ void SimFaults::clear() {
     rules_.clear();
 }
 
+void SimFaults::setCallHook(CallHook hook) {
+    auto next = hook ? std::make_shared<const CallHook>(std::move(hook)) : nullptr;
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(next);
+}
+
 std::optional<Win32Error> SimFaults::take(std::wstring_view operation, std::wstring_view subject) {
+    const std::optional<Win32Error> result = decide(operation, subject);
+    std::shared_ptr<const CallHook> hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = hook_;
+    }
+    if (hook) (*hook)(operation, subject);
+    return result;
+}
+
+std::optional<Win32Error> SimFaults::decide(std::wstring_view operation, std::wstring_view subject) {
     std::lock_guard lock(mutex_);
     std::optional<Win32Error> result;
     for (auto& rule : rules_) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,15 +40,24 @@ public:
     [[nodiscard]] std::optional<Win32Error> take(std::wstring_view operation, std::wstring_view subject = {});
     [[nodiscard]] std::vector<FaultRule> rules() const;
 
+    // A test's hook, run at every take() (on the calling thread, after the
+    // rules decided, outside this object's lock): something can happen on
+    // the machine in the middle of a given call. Null removes it.
+    using CallHook = std::function<void(std::wstring_view operation, std::wstring_view subject)>;
+    void setCallHook(CallHook hook);
+
     // Recording: while on, every take() is noted with its operation and
     // subject, in call order, whether or not a rule applied.
     void startRecording();
     [[nodiscard]] std::vector<FaultPoint> stopRecording();
 
 private:
+    std::optional<Win32Error> decide(std::wstring_view operation, std::wstring_view subject);
+
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
     bool recording_ = false;
+    std::shared_ptr<const CallHook> hook_;
     std::vector<FaultPoint> recorded_;
 };
 

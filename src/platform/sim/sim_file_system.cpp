@@ -7,10 +7,10 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kDirNotEmpty = 145;
-constexpr Win32Error kNoMoreFiles = 18;
-constexpr Win32Error kDirectoryName = 267;  // ERROR_DIRECTORY
-constexpr Win32Error kSharingViolation = 32;  // what MoveFileExW gives for a folder moved into itself
+using err::kDirectoryName;
+using err::kDirNotEmpty;
+using err::kNoMoreFiles;
+using err::kSharingViolation;  // what MoveFileExW gives for a folder moved into itself
 
 // Backslashes, no trailing backslash (but "C:" stays "C:").
 std::wstring cleanPath(std::wstring_view path) {

@@ -10,7 +10,6 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kNoDriverSelected = 0xE0000203;
 
 std::wstring trim(std::wstring_view s) {
     const auto first = s.find_first_not_of(L" \t\r\n");
@@ -130,7 +129,7 @@ Win32Error installDriverFromInf(SimMachine& m, std::wstring_view infPath, std::w
         installed = model.driverName;
         return err::kSuccess;
     }
-    return kNoDriverSelected;
+    return err::kNoDriverSelected;
 }
 
 }  // namespace pos::sim

@@ -8,7 +8,6 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kNoSuchDevInst = 0xE000020B;
 
 class SimDeviceInfoList final : public DeviceInfoList {
 public:
@@ -45,7 +44,7 @@ DriverUpdateResult SimPnpInstaller::updateDriverForPlugAndPlayDevices(void* pare
         bool present = false;
         for (const auto& id : m_.pnp.presentHardwareIds) present = present || equalsNoCase(id, hardwareId);
         if (!present) {
-            call.error = kNoSuchDevInst;
+            call.error = err::kNoSuchDevInst;
         } else {
             std::wstring installed, missing;
             call.error = installDriverFromInf(m_, infPath, L"", hardwareId, installed, missing);

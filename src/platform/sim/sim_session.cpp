@@ -55,4 +55,17 @@ bool SimSession::writeConsole(std::wstring_view text) {
     return true;
 }
 
+void SimSession::holdConsoleBreaks() noexcept {
+    std::lock_guard guard(m_.mutex);
+    m_.session.consoleBreaksHeld = true;
+}
+
+bool pressConsoleKey(SimMachine& m, ConsoleEvent) {
+    // Both keys go to the same handler, as on Windows.
+    std::lock_guard guard(m.mutex);
+    if (m.session.consoleBreaksHeld) return true;
+    m.session.endedByConsoleKey = true;
+    return false;
+}
+
 }  // namespace pos::sim

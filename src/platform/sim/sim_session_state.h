@@ -8,6 +8,9 @@
 
 namespace pos::sim {
 
+// The console keys that end a console's processes unless they hold them.
+enum class ConsoleEvent { CtrlC, CtrlBreak };
+
 struct SimSessionState {
     // Lower-case names of the mutexes held by any process of the machine:
     // "global\\..." in the machine-wide namespace, which any user may take,
@@ -18,6 +21,8 @@ struct SimSessionState {
     std::wstring programData = L"C:\\ProgramData";
     bool hasConsole = true;
     std::wstring console;
+    bool consoleBreaksHeld = false;   // the program holds Ctrl+C and Ctrl+Break
+    bool endedByConsoleKey = false;   // a key pressed while not held ended the process
 };
 
 }  // namespace pos::sim

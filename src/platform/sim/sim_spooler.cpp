@@ -15,8 +15,8 @@ namespace {
 constexpr std::uint32_t kDelete = 0x10000;
 constexpr std::uint32_t kWriteDac = 0x40000;
 constexpr std::uint32_t kWriteOwner = 0x80000;
-constexpr Win32Error kInvalidLevel = 124;
-constexpr Win32Error kMonitorAlreadyInstalled = 3006;
+using err::kInvalidLevel;
+constexpr Win32Error kMonitorAlreadyInstalled = spool::kPrintMonitorAlreadyInstalled;
 constexpr Win32Error kUnknownMonitor = spool::kUnknownPrintMonitor;
 
 using Lock = std::lock_guard<std::recursive_mutex>;

@@ -10,7 +10,7 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kNotFound = 1168;  // ERROR_NOT_FOUND: no such driver in the store
+using err::kNotFound;  // no such driver in the store
 constexpr std::wstring_view kInboxInf = L"\\inf\\ntprint.inf";
 constexpr std::wstring_view kInboxDriver = L"Generic / Text Only";
 

@@ -7,8 +7,8 @@
 namespace pos::sim {
 namespace {
 
-constexpr Win32Error kInvalidPrinterName = 1801;  // ERROR_INVALID_PRINTER_NAME
-constexpr Win32Error kUnknownPort = 1796;         // ERROR_UNKNOWN_PORT
+using spool::kInvalidPrinterName;
+using spool::kUnknownPort;
 
 constexpr std::wstring_view kXcvMonitorPrefix = L",XcvMonitor ";
 constexpr std::wstring_view kXcvPortPrefix = L",XcvPort ";

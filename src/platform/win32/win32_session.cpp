@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/hresult_error.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 
@@ -138,8 +139,7 @@ Result<std::wstring> Win32Session::programDataFolder() {
     wchar_t path[MAX_PATH] = {};
     const HRESULT hr = ::SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
     if (FAILED(hr)) {
-        const Win32Error e = HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr) : ERROR_PATH_NOT_FOUND;
-        return Result<std::wstring>::failure(e);
+        return Result<std::wstring>::failure(win32ErrorOfHresult(hr, ERROR_PATH_NOT_FOUND));
     }
     std::wstring folder(path);
     while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
@@ -152,9 +152,11 @@ namespace {
 // Ctrl+C and Ctrl+Break reach every process attached to a console, and by
 // default end it at once: a command-line install would stop halfway. The
 // command finishes its job instead and ends with the job's exit code.
-BOOL WINAPI holdConsoleBreaks(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+BOOL WINAPI takeConsoleBreak(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
 }  // namespace
+
+void Win32Session::holdConsoleBreaks() noexcept { (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE); }
 
 bool Win32Session::writeConsole(std::wstring_view text) {
     // A GUI program started with its output redirected has a standard
@@ -163,7 +165,6 @@ bool Win32Session::writeConsole(std::wstring_view text) {
         HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (h != nullptr && h != INVALID_HANDLE_VALUE) return h;
         if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
-        (void)::SetConsoleCtrlHandler(holdConsoleBreaks, TRUE);
         return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
     }();

@@ -12,6 +12,7 @@ public:
     bool elevated() noexcept override;
     Result<std::wstring> programDataFolder() override;
     bool writeConsole(std::wstring_view text) override;
+    void holdConsoleBreaks() noexcept override;
 };
 
 }  // namespace pos::win32

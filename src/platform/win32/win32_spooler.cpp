@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/unique_handle.h"
+#include "platform/win32/hresult_error.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_spooler_records.h"
@@ -196,8 +197,7 @@ Win32Error Win32Spooler::deletePrinterDriverPackage(std::wstring_view infPath, s
     const Win32Error error = lastError();
     if (error != ERROR_SUCCESS) return error;
     // No last error: the HRESULT itself says what failed.
-    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return static_cast<Win32Error>(HRESULT_CODE(result));
-    return static_cast<Win32Error>(result);
+    return win32ErrorOfHresult(result, static_cast<Win32Error>(result));
 }
 
 Win32Error Win32Spooler::installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,
@@ -211,7 +211,7 @@ Win32Error Win32Spooler::installDriverFromPackage(std::wstring_view infPath, std
     ::SetLastError(ERROR_SUCCESS);
     const HRESULT result = install(nullptr, inf.c_str(), name.c_str(), environmentOrNull(env), 0);
     if (result == S_OK) return ERROR_SUCCESS;
-    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return static_cast<Win32Error>(HRESULT_CODE(result));
+    if (const Win32Error wrapped = win32ErrorOfHresult(result, ERROR_SUCCESS)) return wrapped;
     const Win32Error error = lastError();
     return error != ERROR_SUCCESS ? error : static_cast<Win32Error>(result);
 }

@@ -43,7 +43,7 @@ private:
     tk::MessageBoxes& boxes_;
     bool quiet_;
     ProgressWindowFactory progressWindows_;
-    std::unique_ptr<TraceCopy> traceCopy_;
+    std::shared_ptr<TraceCopy> traceCopy_;
 };
 
 }  // namespace pos::cli

@@ -165,7 +165,7 @@ TEST_F(PlugAndPlayTest, ACertificateOrInfThatCannotBeWrittenFailsTheStep) {
         messages.clear();
         machine.shell.runs.clear();
         machine.faults.clear();
-        machine.faults.add(sim::FaultRule{L"CreateFileW", std::wstring(kPackage) + name, err::kAccessDenied, 1, 0});
+        machine.faults.add(sim::FaultRule{L"MoveFileExW", std::wstring(kPackage) + name, err::kAccessDenied, 1, 0});
         const InstallResult result = run();
         EXPECT_FALSE(result.printerCreated);
         EXPECT_TRUE(result.stagingFailed);

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_session.h"
 
+#include <atomic>
 #include <string>
 
 #include "platform/win32/hresult_error.h"
@@ -154,9 +155,14 @@ namespace {
 // command finishes its job instead and ends with the job's exit code.
 BOOL WINAPI takeConsoleBreak(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
+std::atomic<bool> consoleBreaksHeld{false};
+
 }  // namespace
 
-void Win32Session::holdConsoleBreaks() noexcept { (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE); }
+void Win32Session::holdConsoleBreaks() noexcept {
+    consoleBreaksHeld = true;
+    (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE);
+}
 
 bool Win32Session::writeConsole(std::wstring_view text) {
     // A GUI program started with its output redirected has a standard
@@ -165,6 +171,10 @@ bool Win32Session::writeConsole(std::wstring_view text) {
         HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (h != nullptr && h != INVALID_HANDLE_VALUE) return h;
         if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
+        // A command that held the keys before it had a console registers
+        // the handler again now that the console's keys can reach it (a
+        // second registration of the same handler does no harm).
+        if (consoleBreaksHeld) (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE);
         return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
     }();

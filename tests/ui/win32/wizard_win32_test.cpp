@@ -13,7 +13,7 @@
 #include "toolkit/controls/container.h"
 #include "toolkit/message_box.h"
 #include "toolkit/win32/win32_toolkit.h"
-#include "toolkit/win32/windows_api.h"
+#include "platform/win32/windows_api.h"
 #include "ui/main_window/main_window.h"
 
 namespace pos {

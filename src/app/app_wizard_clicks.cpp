@@ -92,7 +92,7 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         }
         // Protected print mode takes no maker's driver: say so and change
         // nothing; the port page and its test prints stay usable.
-        if (IsProtectedPrintModeOn(platform())) {
+        if (IsProtectedPrintModeOn(platform().registry, platform().system)) {
             inform(text(L"tip.protectedprintmode"));
             return;
         }

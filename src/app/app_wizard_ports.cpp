@@ -83,7 +83,7 @@ void AppContext::fillPortCombo(const WizardUi& ui, PortPreference preference, st
     if (!combo) return;
 
     combo->removeAll();
-    tk::Option* architecture = IsRunningUnderWow64(platform()) ? system64 : system32;
+    tk::Option* architecture = IsRunningUnderWow64(platform().system) ? system64 : system32;
     if (architecture) architecture->selected(true);
     if (makeDefault) makeDefault->selected(settings.setDefault == 1);
     if (deleteOld) deleteOld->selected(settings.deleteOldDriver == 1, true);

@@ -27,13 +27,13 @@ std::string textMember(const std::vector<std::wstring>& lines) {
 
 std::vector<std::wstring> systemLines(AppContext& c, std::wstring& logNote) {
     Platform& p = c.platform();
-    const WindowsVersionInfo version = ReadWindowsVersion(p);
+    const WindowsVersionInfo version = ReadWindowsVersion(p.registry, p.system);
     std::vector<std::wstring> lines = {
-        L"Processor\t" + recordField(ReadProcessorName(p)),
-        L"Architecture\t" + recordField(ReadArchitectureName(p)),
+        L"Processor\t" + recordField(ReadProcessorName(p.registry)),
+        L"Architecture\t" + recordField(ReadArchitectureName(p.system)),
         L"Windows\t" + recordField(VersionLabelText(version)),
         L"Build\t" + recordField(version.buildText),
-        L"WOW64\t" + std::wstring(IsRunningUnderWow64(p) ? L"yes" : L"no"),
+        L"WOW64\t" + std::wstring(IsRunningUnderWow64(p.system) ? L"yes" : L"no"),
         L"Driver environment\t" + recordField(nativeDriverEnvironment(p)),
         L"UI language\t" + decimal(p.system.userDefaultUiLanguage()),
         L"Shown language\t" + decimal(c.languageId),

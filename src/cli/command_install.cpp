@@ -36,7 +36,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
     // With protected print mode on the spooler takes no maker's driver (and
     // the generic text driver is not known to be allowed): nothing changes.
-    if (IsProtectedPrintModeOn(c.platform())) {
+    if (IsProtectedPrintModeOn(c.platform().registry, c.platform().system)) {
         out.fail(c.text(L"tip.protectedprintmode"));
         return finish(out, exitcode::kFailure);
     }

@@ -115,7 +115,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     }
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
-    const bool vistaOrLater = IsVistaOrLater(p);
+    const bool vistaOrLater = IsVistaOrLater(p.system);
     if (vistaOrLater &&
         loggedTimeout(addTrustedPublisher(p, folder + set.certificateFile, job.mainWindow), commands::kCertUtil, log))
         return;
@@ -137,7 +137,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
         log.append(log.text(L"tip.installdriverfail2"), true, false);
         log.append(log.text(L"tip.tryinstallagain"), false, false);
         log.append(installLine, false, false);
-        const std::wstring tool = !vistaOrLater ? L"devconXP32.exe" : IsRunningUnderWow64(p) ? L"devcon64.exe" : L"devcon32.exe";
+        const std::wstring tool = !vistaOrLater ? L"devconXP32.exe" : IsRunningUnderWow64(p.system) ? L"devcon64.exe" : L"devcon32.exe";
         // Without a device information list the installer and the tool are
         // skipped; the driver test below still decides, so a driver that is
         // not there is never reported as installed.

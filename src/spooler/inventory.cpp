@@ -32,7 +32,7 @@ std::vector<InventoryEntry> readDrivers(Platform& platform, bool vista) {
 
 void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list) {
     list.clear();
-    const bool vista = IsVistaOrLater(platform);
+    const bool vista = IsVistaOrLater(platform.system);
     // An older 32-bit installer registered its drivers in "Windows NT x86"
     // even on a 64-bit system, so every environment is read; one that the
     // spooler does not know (1805) simply lists nothing.
@@ -47,7 +47,7 @@ void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list)
 
 void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list) {
     list.clear();
-    const bool vista = IsVistaOrLater(platform);
+    const bool vista = IsVistaOrLater(platform.system);
     // Driver name -> INF path of the first driver of that name; the lookup
     // stays linear in printers plus drivers.
     std::unordered_map<std::wstring, std::wstring> infByDriver;

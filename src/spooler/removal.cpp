@@ -49,7 +49,7 @@ RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& pri
             outcome.restartNeeded = true;
     };
 
-    const bool vista = IsVistaOrLater(os);
+    const bool vista = IsVistaOrLater(os.system);
     // Driver calls name the environment: a 32-bit process on a 64-bit system
     // would otherwise delete in "Windows NT x86" alone.
     const std::wstring native = nativeDriverEnvironment(os);

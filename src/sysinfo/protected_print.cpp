@@ -5,10 +5,10 @@
 namespace pos {
 namespace {
 
-bool policySaysOn(Platform& platform) {
+bool policySaysOn(Registry& registry) {
     std::unique_ptr<RegistryKey> key;
-    if (platform.registry.openKey(RegistryHive::LocalMachine, protectedprint::kPolicyKey,
-                                  regaccess::kKeyRead | regaccess::kWow64_64Key, key) != err::kSuccess)
+    if (registry.openKey(RegistryHive::LocalMachine, protectedprint::kPolicyKey,
+                         regaccess::kKeyRead | regaccess::kWow64_64Key, key) != err::kSuccess)
         return false;
     const Result<std::uint32_t> value = key->readDword(protectedprint::kPolicyValue);
     return value.ok() && value.value == protectedprint::kPolicyOn;
@@ -16,12 +16,12 @@ bool policySaysOn(Platform& platform) {
 
 }  // namespace
 
-bool IsProtectedPrintModeOn(Platform& platform) {
-    if (policySaysOn(platform)) return true;
+bool IsProtectedPrintModeOn(Registry& registry, SystemInfo& system) {
+    if (policySaysOn(registry)) return true;
     // Older builds have no such class; they are not asked.
-    const std::int32_t build = ReadWindowsVersion(platform).buildNumber;
+    const std::int32_t build = ReadWindowsVersion(registry, system).buildNumber;
     if (build < static_cast<std::int32_t>(protectedprint::kFirstBuildThatAnswers)) return false;
-    return platform.system.protectedPrintEnabled().value_or(false);
+    return system.protectedPrintEnabled().value_or(false);
 }
 
 }  // namespace pos

@@ -4,7 +4,8 @@
 // are not affected.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/system_info.h"
 
 namespace pos {
 
@@ -12,6 +13,6 @@ namespace pos {
 // build 26100 also when the system itself says so. A value of another type,
 // or one that cannot be read, counts as not set; a system that cannot
 // answer counts as off.
-[[nodiscard]] bool IsProtectedPrintModeOn(Platform& platform);
+[[nodiscard]] bool IsProtectedPrintModeOn(Registry& registry, SystemInfo& system);
 
 }  // namespace pos

@@ -27,17 +27,16 @@ std::int32_t leadingDecimal(const std::wstring& text) {
 
 }  // namespace
 
-std::wstring ReadProcessorName(Platform& platform) {
+std::wstring ReadProcessorName(Registry& registry) {
     std::unique_ptr<RegistryKey> key;
-    if (platform.registry.openKey(RegistryHive::LocalMachine, kProcessorKey, regaccess::kKeyRead, key) !=
-        err::kSuccess)
+    if (registry.openKey(RegistryHive::LocalMachine, kProcessorKey, regaccess::kKeyRead, key) != err::kSuccess)
         return L"Unknown";
     auto name = key->readString(L"ProcessorNameString", 1024);
     return name.ok() ? name.value : L"Unknown";
 }
 
-std::wstring ReadArchitectureName(Platform& platform) {
-    switch (platform.system.nativeProcessorArchitecture()) {
+std::wstring ReadArchitectureName(SystemInfo& system) {
+    switch (system.nativeProcessorArchitecture()) {
         case arch::kX86: return L"x86";
         case arch::kArm: return L"ARM32";
         case arch::kIa64: return L"IA64";
@@ -47,11 +46,11 @@ std::wstring ReadArchitectureName(Platform& platform) {
     }
 }
 
-WindowsVersionInfo ReadWindowsVersion(Platform& platform) {
+WindowsVersionInfo ReadWindowsVersion(Registry& registry, SystemInfo& system) {
     WindowsVersionInfo info;
     std::unique_ptr<RegistryKey> key;
-    if (platform.registry.openKey(RegistryHive::LocalMachine, kVersionKey,
-                                  regaccess::kKeyRead | regaccess::kWow64_64Key, key) != err::kSuccess)
+    if (registry.openKey(RegistryHive::LocalMachine, kVersionKey,
+                         regaccess::kKeyRead | regaccess::kWow64_64Key, key) != err::kSuccess)
         return info;
 
     if (auto build = key->readString(L"CurrentBuildNumber", 512); build.ok()) {
@@ -61,7 +60,7 @@ WindowsVersionInfo ReadWindowsVersion(Platform& platform) {
     }
     if (auto product = key->readString(L"ProductName", 512); product.ok()) {
         info.productName = product.value;
-        platform.system.debugOutput(info.productName + L"\r\n");
+        system.debugOutput(info.productName + L"\r\n");
         // Windows 11 still names itself Windows 10 in the registry.
         if (info.buildNumber > 21999) {
             const auto pos = info.productName.find(L"10");
@@ -76,10 +75,10 @@ WindowsVersionInfo ReadWindowsVersion(Platform& platform) {
     return info;
 }
 
-bool IsRunningUnderWow64(Platform& platform) { return platform.system.isWow64Process().value_or(false); }
+bool IsRunningUnderWow64(SystemInfo& system) { return system.isWow64Process().value_or(false); }
 
-bool IsVistaOrLater(Platform& platform) {
-    const auto version = platform.system.version();
+bool IsVistaOrLater(SystemInfo& system) {
+    const auto version = system.version();
     return version && version->major > 5;
 }
 

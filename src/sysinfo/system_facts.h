@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/system_info.h"
 
 namespace pos {
 
@@ -18,11 +19,12 @@ struct WindowsVersionInfo {
     std::int32_t buildNumber = 0;
 };
 
-[[nodiscard]] std::wstring ReadProcessorName(Platform& platform);
-[[nodiscard]] std::wstring ReadArchitectureName(Platform& platform);
-[[nodiscard]] WindowsVersionInfo ReadWindowsVersion(Platform& platform);
-[[nodiscard]] bool IsRunningUnderWow64(Platform& platform);
-[[nodiscard]] bool IsVistaOrLater(Platform& platform);
+[[nodiscard]] std::wstring ReadProcessorName(Registry& registry);
+[[nodiscard]] std::wstring ReadArchitectureName(SystemInfo& system);
+// Read from the registry; the product name also goes to the debugger's output.
+[[nodiscard]] WindowsVersionInfo ReadWindowsVersion(Registry& registry, SystemInfo& system);
+[[nodiscard]] bool IsRunningUnderWow64(SystemInfo& system);
+[[nodiscard]] bool IsVistaOrLater(SystemInfo& system);
 
 // "%s(%s)": product name and version text, as the version label shows it.
 [[nodiscard]] std::wstring VersionLabelText(const WindowsVersionInfo& info);

@@ -61,7 +61,7 @@ TEST(ProtectedPrintModeTest, PolicyValueBuildAndSystemAnswerDecide) {
         m.setRegistryString(kVersionKey, 64, L"CurrentBuildNumber", c.build);
         setPolicy(m, c.policy);
         m.os.protectedPrint = c.answer;
-        EXPECT_EQ(IsProtectedPrintModeOn(m.platform()), c.on)
+        EXPECT_EQ(IsProtectedPrintModeOn(m.platform().registry, m.platform().system), c.on)
             << "policy " << static_cast<int>(c.policy) << ", build " << c.build << ", answer "
             << static_cast<int>(c.answer);
     }
@@ -70,7 +70,7 @@ TEST(ProtectedPrintModeTest, PolicyValueBuildAndSystemAnswerDecide) {
 TEST(ProtectedPrintModeTest, NoPolicyKeyAndNoVersionKeyIsOff) {
     sim::SimMachine m;
     m.os.protectedPrint = Answer::On;  // never asked: no build to go by
-    EXPECT_FALSE(IsProtectedPrintModeOn(m.platform()));
+    EXPECT_FALSE(IsProtectedPrintModeOn(m.platform().registry, m.platform().system));
 }
 
 }  // namespace

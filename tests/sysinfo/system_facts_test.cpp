@@ -31,7 +31,7 @@ TEST_P(WindowsVersionTest, VersionAndBuildLabels) {
     if (c.displayVersion) m.setRegistryString(kVersionKey, 64, L"DisplayVersion", c.displayVersion);
     if (c.csdVersion) m.setRegistryString(kVersionKey, 64, L"CSDVersion", c.csdVersion);
 
-    const auto info = ReadWindowsVersion(m.platform());
+    const auto info = ReadWindowsVersion(m.platform().registry, m.platform().system);
     EXPECT_EQ(VersionLabelText(info), c.expectedLabel);
     EXPECT_EQ(info.buildText, c.expectedBuild);
 }
@@ -55,22 +55,22 @@ TEST(SystemFactsTest, VersionKeyIsReadThroughThe64BitView) {
     // Only the 32-bit view holds the key: a 32-bit read of the registry would
     // find it, the 64-bit view read must not.
     m.setRegistryString(kVersionKey, 32, L"ProductName", L"Windows 10 Pro");
-    EXPECT_EQ(VersionLabelText(ReadWindowsVersion(m.platform())), L"()");
+    EXPECT_EQ(VersionLabelText(ReadWindowsVersion(m.platform().registry, m.platform().system)), L"()");
     m.setRegistryString(kVersionKey, 64, L"ProductName", L"Windows 10 Pro");
-    EXPECT_EQ(ReadWindowsVersion(m.platform()).productName, L"Windows 10 Pro");
+    EXPECT_EQ(ReadWindowsVersion(m.platform().registry, m.platform().system).productName, L"Windows 10 Pro");
     ASSERT_FALSE(m.os.debugOutput.empty());
     EXPECT_EQ(m.os.debugOutput.back(), L"Windows 10 Pro\r\n");
 }
 
 TEST(SystemFactsTest, ProcessorNameFallsBackToUnknown) {
     sim::SimMachine m;
-    EXPECT_EQ(ReadProcessorName(m.platform()), L"Unknown");
+    EXPECT_EQ(ReadProcessorName(m.platform().registry), L"Unknown");
     const std::wstring key = L"HKLM\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
     m.setRegistryString(key, 0, L"ProcessorNameString", L"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
-    EXPECT_EQ(ReadProcessorName(m.platform()), L"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
+    EXPECT_EQ(ReadProcessorName(m.platform().registry), L"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
     // A name longer than the 1024-byte buffer can't be read.
     m.setRegistryString(key, 0, L"ProcessorNameString", std::wstring(600, L'x'));
-    EXPECT_EQ(ReadProcessorName(m.platform()), L"Unknown");
+    EXPECT_EQ(ReadProcessorName(m.platform().registry), L"Unknown");
 }
 
 TEST(SystemFactsTest, ArchitectureNamesUseTheNativeProcessor) {
@@ -79,27 +79,27 @@ TEST(SystemFactsTest, ArchitectureNamesUseTheNativeProcessor) {
     for (const auto& [value, name] : cases) {
         sim::SimMachine m;
         m.os.nativeArchitecture = value;
-        EXPECT_EQ(ReadArchitectureName(m.platform()), name) << value;
+        EXPECT_EQ(ReadArchitectureName(m.platform().system), name) << value;
     }
 }
 
 TEST(SystemFactsTest, Wow64AndVistaQuestions) {
     sim::SimMachine m;
     m.os.nativeArchitecture = 9;
-    EXPECT_TRUE(IsRunningUnderWow64(m.platform()));
+    EXPECT_TRUE(IsRunningUnderWow64(m.platform().system));
     m.os.wow64CallFails = true;
-    EXPECT_FALSE(IsRunningUnderWow64(m.platform()));
+    EXPECT_FALSE(IsRunningUnderWow64(m.platform().system));
     m.os.nativeArchitecture = 0;
     m.os.wow64CallFails = false;
-    EXPECT_FALSE(IsRunningUnderWow64(m.platform()));
+    EXPECT_FALSE(IsRunningUnderWow64(m.platform().system));
 
     m.os.major = 6;
-    EXPECT_TRUE(IsVistaOrLater(m.platform()));
+    EXPECT_TRUE(IsVistaOrLater(m.platform().system));
     m.os.major = 5;
-    EXPECT_FALSE(IsVistaOrLater(m.platform()));
+    EXPECT_FALSE(IsVistaOrLater(m.platform().system));
     m.os.major = 10;
     m.os.versionCallFails = true;
-    EXPECT_FALSE(IsVistaOrLater(m.platform()));
+    EXPECT_FALSE(IsVistaOrLater(m.platform().system));
 }
 
 }  // namespace

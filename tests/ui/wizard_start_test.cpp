@@ -33,10 +33,10 @@ TEST_F(StartTest, FreshMachineShowsTheSettingsPageWithTheReceiptPrintersPortChos
 
     Platform& p = machine.platform();
     const std::pair<const wchar_t*, std::wstring> facts[] = {
-        {L"lab_cpuname", ReadProcessorName(p)},
-        {L"lab_architecture", ReadArchitectureName(p)},
-        {L"lab_sysversion", VersionLabelText(ReadWindowsVersion(p))},
-        {L"lab_sysbuild", ReadWindowsVersion(p).buildText},
+        {L"lab_cpuname", ReadProcessorName(p.registry)},
+        {L"lab_architecture", ReadArchitectureName(p.system)},
+        {L"lab_sysversion", VersionLabelText(ReadWindowsVersion(p.registry, p.system))},
+        {L"lab_sysbuild", ReadWindowsVersion(p.registry, p.system).buildText},
     };
     for (const auto& [label, value] : facts) {
         EXPECT_EQ(u.text(label), value) << wideToUtf8(label);

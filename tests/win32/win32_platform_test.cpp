@@ -28,7 +28,7 @@ TEST(Win32PlatformTest, SystemFactsOfA32BitProcess) {
     ASSERT_TRUE(version.has_value());
     EXPECT_GE(version->major, 5u);
     EXPECT_NE(p.system.userDefaultUiLanguage(), 0);
-    EXPECT_NE(ReadArchitectureName(p), L"Unknown");
+    EXPECT_NE(ReadArchitectureName(p.system), L"Unknown");
 }
 
 TEST(Win32PlatformTest, RegistryReadsStringsAndDwordsWithThe64BitView) {
@@ -45,7 +45,7 @@ TEST(Win32PlatformTest, RegistryReadsStringsAndDwordsWithThe64BitView) {
     EXPECT_EQ(key->readString(L"NoSuchValueHere", 512).error, err::kFileNotFound);
     EXPECT_EQ(p.registry.openKey(RegistryHive::LocalMachine, L"SOFTWARE\\NoSuchKey\\AtAll", regaccess::kKeyRead, key),
               err::kFileNotFound);
-    EXPECT_FALSE(ReadWindowsVersion(p).buildText.empty());
+    EXPECT_FALSE(ReadWindowsVersion(p.registry, p.system).buildText.empty());
 }
 
 TEST(Win32PlatformTest, SystemErrorTextsKeepTheirLineEnding) {

@@ -18,9 +18,9 @@ int runFacts(const Args& args) {
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
 
-    const WindowsVersionInfo version = ReadWindowsVersion(platform);
-    printLine(L"processor: " + ReadProcessorName(platform));
-    printLine(L"architecture: " + ReadArchitectureName(platform));
+    const WindowsVersionInfo version = ReadWindowsVersion(platform.registry, platform.system);
+    printLine(L"processor: " + ReadProcessorName(platform.registry));
+    printLine(L"architecture: " + ReadArchitectureName(platform.system));
     printLine(L"version: " + VersionLabelText(version));
     printLine(L"build: " + version.buildText);
     printLine(L"language: " + decimal(context.defaultLanguage().langId));

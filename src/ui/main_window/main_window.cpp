@@ -61,10 +61,10 @@ void CMainWnd::findControls() {
 
 void CMainWnd::fillSystemInfo() {
     Platform& platform = context_.platform();
-    const WindowsVersionInfo version = ReadWindowsVersion(platform);
+    const WindowsVersionInfo version = ReadWindowsVersion(platform.registry, platform.system);
     const std::pair<const wchar_t*, std::wstring> labels[] = {
-        {L"lab_cpuname", ReadProcessorName(platform)},
-        {L"lab_architecture", ReadArchitectureName(platform)},
+        {L"lab_cpuname", ReadProcessorName(platform.registry)},
+        {L"lab_architecture", ReadArchitectureName(platform.system)},
         {L"lab_sysversion", VersionLabelText(version)},
         {L"lab_sysbuild", version.buildText},
     };

@@ -37,7 +37,7 @@ void BM_ListInstalledPrinters(benchmark::State& state) {
     fill(m, static_cast<int>(state.range(0)));
     std::vector<InventoryEntry> list;
     for (auto _ : state) {
-        listInstalledPrinters(m.platform(), list);
+        listInstalledPrinters(m.platform().spooler, m.platform().system, list);
         benchmark::DoNotOptimize(list.data());
     }
     // Seconds per printer record.
@@ -52,7 +52,7 @@ void BM_ListInstalledDrivers(benchmark::State& state) {
     fill(m, static_cast<int>(state.range(0)) * 5 / 2);  // range(0) drivers
     std::vector<InventoryEntry> list;
     for (auto _ : state) {
-        listInstalledDrivers(m.platform(), list);
+        listInstalledDrivers(m.platform().spooler, m.platform().system, list);
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["per_record"] =

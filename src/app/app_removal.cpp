@@ -28,8 +28,10 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     send(msg::kPrinterButtons, 0);
     send(msg::kRunningRow, 0);
     AppInstallLog log = installLog(job.mainWindow);
+    Platform& os = platform();
+    const RemovalServices services{os.spooler, os.system, os.serviceControl, os.clock};
     const RemovalOutcome outcome =
-        RemoveOldDrivers(platform(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+        RemoveOldDrivers(services, job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
     job.printersToDelete.clear();
     job.driversToDelete.clear();
     send(msg::kRemovalAnimation, 0);

@@ -22,7 +22,7 @@ void AppContext::resetWizard(const WizardUi& ui, PortPreference portPreference) 
     const auto record = reinterpret_cast<std::intptr_t>(&empty);
     tk::sendMessage(mainWindow, msg::kPreviousButton, 0, record);
     tk::sendMessage(mainWindow, msg::kNextButton, 1, record);
-    listInstalledPrinters(platform(), installedPrinters);
+    listInstalledPrinters(platform().spooler, platform().system, installedPrinters);
     pageSwitch.selectItem(0);
     tk::sendMessage(mainWindow, msg::kFinishedRow, 0, 0);
     tk::sendMessage(mainWindow, msg::kPrinterButtons, 0, 0);

@@ -70,10 +70,10 @@ std::wstring portRowText(const PortEntry& port) {
 
 void AppContext::fillPortCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName) {
     // A stopped spooler lists no ports; starting a running one does nothing.
-    (void)startSpooler(platform());
+    (void)startSpooler(platform().serviceControl, platform().clock);
     UiTextMessage hideNext;
     tk::sendMessage(mainWindow, msg::kNextButton, 0, reinterpret_cast<std::intptr_t>(&hideNext));
-    listInstalledDrivers(platform(), installedDrivers);
+    listInstalledDrivers(platform().spooler, platform().system, installedDrivers);
 
     auto* combo = findInPage<tk::Combo>(ui.pages, L"cbox_port_list");
     auto* deleteOld = findInPage<tk::Option>(ui.pages, L"option_delete_olddriver");

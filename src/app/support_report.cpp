@@ -34,7 +34,7 @@ std::vector<std::wstring> systemLines(AppContext& c, std::wstring& logNote) {
         L"Windows\t" + recordField(VersionLabelText(version)),
         L"Build\t" + recordField(version.buildText),
         L"WOW64\t" + std::wstring(IsRunningUnderWow64(p.system) ? L"yes" : L"no"),
-        L"Driver environment\t" + recordField(nativeDriverEnvironment(p)),
+        L"Driver environment\t" + recordField(nativeDriverEnvironment(p.system)),
         L"UI language\t" + decimal(p.system.userDefaultUiLanguage()),
         L"Shown language\t" + decimal(c.languageId),
         L"Simulated machine\t" + std::wstring(c.simulatedMachine ? L"yes" : L"no"),
@@ -79,8 +79,8 @@ std::vector<std::uint8_t> BuildSupportReport(AppContext& c) {
     for (const auto& port : ports) portLines.push_back(portRecord(port));
 
     std::vector<InventoryEntry> printers, drivers;
-    listInstalledPrinters(p, printers);
-    listInstalledDrivers(p, drivers);
+    listInstalledPrinters(p.spooler, p.system, printers);
+    listInstalledDrivers(p.spooler, p.system, drivers);
     std::vector<std::wstring> printerLines, driverLines;
     for (const auto& e : printers) printerLines.push_back(inventoryRecord(e));
     for (const auto& e : drivers) driverLines.push_back(inventoryRecord(e));

@@ -38,7 +38,7 @@ void listPortsOfRunningSpooler(AppContext& c) {
     if (!c.ports.empty()) return;
     // A stopped spooler lists no ports: start it and ask again. Asking first
     // spares the service manager's round trips when it runs, as it mostly does.
-    if (startSpooler(c.platform()) != -1) ListPorts(c.platform(), c.ports);
+    if (startSpooler(c.platform().serviceControl, c.platform().clock) != -1) ListPorts(c.platform(), c.ports);
 }
 
 CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {

@@ -14,8 +14,8 @@ namespace {
 
 // The model's old printers and drivers, chosen as the wizard chooses them.
 void selectOldDrivers(AppContext& c) {
-    listInstalledDrivers(c.platform(), c.installedDrivers);
-    listInstalledPrinters(c.platform(), c.installedPrinters);
+    listInstalledDrivers(c.platform().spooler, c.platform().system, c.installedDrivers);
+    listInstalledPrinters(c.platform().spooler, c.platform().system, c.installedPrinters);
     c.selectOldDriversForRemoval();
 }
 

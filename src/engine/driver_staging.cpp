@@ -21,7 +21,7 @@ void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::Resour
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
 
-    const auto directory = getDriverDirectory(p);
+    const auto directory = getDriverDirectory(p.spooler, p.system);
     if (!directory.ok() || directory.value.empty()) {
         log.append(log.text(L"tip.readdriverdirfail", log.errorText(directory.error)), true, false);
         return;
@@ -56,7 +56,7 @@ void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::Resour
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     log.append(log.text(L"tip.startinstalldriver") + L"(" + set.driverName + L")", false, false);
-    const DriverInfo6 driver = modelDriverInfo(set, std::move(dependentFiles), nativeDriverEnvironment(p));
+    const DriverInfo6 driver = modelDriverInfo(set, std::move(dependentFiles), nativeDriverEnvironment(p.system));
     if (const Win32Error e = p.spooler.addPrinterDriver(driver, spool::kApdCopyAllFiles)) {
         log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
         LogDriverRefusal(log, e);
@@ -79,8 +79,8 @@ void CreatePrinterQueue(InstallJobInputs& job, Platform& p, InstallLog& log, std
     const auto showProperties = [&] {
         if (job.settings.openProperties) OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
     };
-    if (printerExists(p, job.settings.printerName)) {
-        setPrinterPort(p, job.settings.printerName, job.settings.portName);
+    if (printerExists(p.spooler, job.settings.printerName)) {
+        setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);
         log.append(log.text(L"tip.installprintersuccess"), false, false);
         showProperties();
         return;

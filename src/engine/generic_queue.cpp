@@ -33,12 +33,12 @@ bool ArchiveHasDriverFiles(const ModelDriverSet& set, Platform& p, const tk::Res
 void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, InstallResult& result) {
     const std::wstring driver(kGenericDriverName);
     log.append(log.text(L"tip.usegenericdriver"), false, false);
-    if (!driverExists(p, driver)) {
+    if (!driverExists(p.spooler, p.system, driver)) {
         log.append(log.text(L"tip.startinstalldriver") + L"(" + driver + L")", false, false);
         const std::wstring inf = systemPrintInf(p);
-        Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p));
+        Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p.system));
         // A call that reports success is believed only when the driver is there.
-        if (e == err::kSuccess && !driverExists(p, driver)) e = spool::kUnknownPrinterDriver;
+        if (e == err::kSuccess && !driverExists(p.spooler, p.system, driver)) e = spool::kUnknownPrinterDriver;
         if (e != err::kSuccess) {
             log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
             LogDriverRefusal(log, e);
@@ -49,7 +49,7 @@ void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, In
                                                       shellexec::kHide, job.mainWindow),
                               commands::kRunDll, log))
                 return;
-            if (!driverExists(p, driver)) {
+            if (!driverExists(p.spooler, p.system, driver)) {
                 log.append(log.text(L"tip.genericdriverfail", log.errorText(e)), true, false);
                 return;
             }

@@ -35,7 +35,7 @@ void LogInstallInfo(InstallJobInputs& job, Platform& p, InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
     std::wstring name = set.printerName;
-    for (int n = 1; printerExists(p, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
+    for (int n = 1; printerExists(p.spooler, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
     job.settings.printerName = name;
     job.driversToDelete.clear();
     job.driversToDelete.emplace(set.driverName, set.driverName);

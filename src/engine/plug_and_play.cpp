@@ -133,7 +133,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
                       commands::kRunDll, log))
         return;
 
-    if (!driverExists(p, set.driverName)) {
+    if (!driverExists(p.spooler, p.system, set.driverName)) {
         log.append(log.text(L"tip.installdriverfail2"), true, false);
         log.append(log.text(L"tip.tryinstallagain"), false, false);
         log.append(installLine, false, false);
@@ -154,7 +154,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
                               tool, log))
                 return;
         }
-        if (!driverExists(p, set.driverName)) {
+        if (!driverExists(p.spooler, p.system, set.driverName)) {
             log.append(log.text(L"tip.installdriverfail2"), true, false);
             return;
         }
@@ -162,7 +162,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     log.append(log.text(L"tip.installdriversuccess"), false, false);
 
     std::wstring name = set.printerName;
-    for (int n = 1; printerExists(p, name); ++n) name = set.printerName + L" " + decimal(n);
+    for (int n = 1; printerExists(p.spooler, name); ++n) name = set.printerName + L" " + decimal(n);
     job.settings.printerName = name;
     log.append(log.text(L"tip.startinstallprinter") + L"(" + name + L")", false, false);
     if (const Win32Error e = p.spooler.addPrinter(newPrinterInfo(name, job.settings.portName, set.driverName))) {

@@ -12,8 +12,8 @@ std::wstring driverEnvironmentFor(std::uint16_t nativeArchitecture) {
     }
 }
 
-std::wstring nativeDriverEnvironment(Platform& platform) {
-    return driverEnvironmentFor(platform.system.nativeProcessorArchitecture());
+std::wstring nativeDriverEnvironment(SystemInfo& system) {
+    return driverEnvironmentFor(system.nativeProcessorArchitecture());
 }
 
 }  // namespace pos

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/system_info.h"
 
 namespace pos {
 
@@ -15,6 +15,6 @@ namespace pos {
 // 12 -> "Windows ARM64"; empty (the spooler's default) for anything else.
 [[nodiscard]] std::wstring driverEnvironmentFor(std::uint16_t nativeArchitecture);
 // The environment for the machine the program runs on.
-[[nodiscard]] std::wstring nativeDriverEnvironment(Platform& platform);
+[[nodiscard]] std::wstring nativeDriverEnvironment(SystemInfo& system);
 
 }  // namespace pos

@@ -14,47 +14,48 @@ constexpr std::uint32_t kAllPrinters = kLocalAndConnections | spool::kEnumNetwor
 
 // The installed drivers of one environment at level 8 (Vista or later) or
 // 6, appended to `out`.
-void readDrivers(Platform& platform, bool vista, const std::wstring& environment, std::vector<InventoryEntry>& out) {
-    auto drivers = platform.spooler.enumPrinterDrivers(environment, vista ? 8 : 6);
+void readDrivers(Spooler& spooler, bool vista, const std::wstring& environment, std::vector<InventoryEntry>& out) {
+    auto drivers = spooler.enumPrinterDrivers(environment, vista ? 8 : 6);
     if (!drivers.ok()) return;
     out.reserve(out.size() + drivers.value.size());
     for (auto& d : drivers.value)
         out.push_back(InventoryEntry{{}, std::move(d.name), vista ? std::move(d.infPath) : std::wstring(), environment});
 }
 
-std::vector<InventoryEntry> readDrivers(Platform& platform, bool vista) {
+std::vector<InventoryEntry> readDrivers(Spooler& spooler, SystemInfo& system, bool vista) {
     std::vector<InventoryEntry> out;
-    readDrivers(platform, vista, nativeDriverEnvironment(platform), out);
+    readDrivers(spooler, vista, nativeDriverEnvironment(system), out);
     return out;
 }
 
 }  // namespace
 
-void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list) {
+void listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
     list.clear();
-    const bool vista = IsVistaOrLater(platform.system);
+    const bool vista = IsVistaOrLater(system);
     // An older 32-bit installer registered its drivers in "Windows NT x86"
     // even on a 64-bit system, so every environment is read; one that the
     // spooler does not know (1805) simply lists nothing.
-    const std::wstring native = nativeDriverEnvironment(platform);
-    readDrivers(platform, vista, native, list);
+    const std::wstring native = nativeDriverEnvironment(system);
+    readDrivers(spooler, vista, native, list);
     if (native.empty()) return;  // an unknown processor: the spooler's default only
     for (const std::uint16_t architecture : {arch::kX86, arch::kAmd64, arch::kIa64, arch::kArm64}) {
         const std::wstring environment = driverEnvironmentFor(architecture);
-        if (environment != native) readDrivers(platform, vista, environment, list);
+        if (environment != native) readDrivers(spooler, vista, environment, list);
     }
 }
 
-void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list) {
+void listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
     list.clear();
-    const bool vista = IsVistaOrLater(platform.system);
+    const bool vista = IsVistaOrLater(system);
     // Driver name -> INF path of the first driver of that name; the lookup
     // stays linear in printers plus drivers.
     std::unordered_map<std::wstring, std::wstring> infByDriver;
     if (vista) {
-        for (auto& d : readDrivers(platform, true)) infByDriver.emplace(std::move(d.driverName), std::move(d.infPath));
+        for (auto& d : readDrivers(spooler, system, true))
+            infByDriver.emplace(std::move(d.driverName), std::move(d.infPath));
     }
-    auto printers = platform.spooler.enumPrinters(kLocalAndConnections);
+    auto printers = spooler.enumPrinters(kLocalAndConnections);
     if (!printers.ok()) return;
     list.reserve(printers.value.size());
     for (auto& p : printers.value) {
@@ -68,25 +69,25 @@ void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list
     }
 }
 
-bool printerExists(Platform& platform, std::wstring_view printerName) {
-    const auto printers = platform.spooler.enumPrinters(kAllPrinters);
+bool printerExists(Spooler& spooler, std::wstring_view printerName) {
+    const auto printers = spooler.enumPrinters(kAllPrinters);
     if (!printers.ok()) return false;
     for (const auto& p : printers.value)
         if (p.printerName == printerName) return true;
     return false;
 }
 
-bool driverExists(Platform& platform, std::wstring_view driverName) {
-    const auto drivers = platform.spooler.enumPrinterDrivers(nativeDriverEnvironment(platform), 1);
+bool driverExists(Spooler& spooler, SystemInfo& system, std::wstring_view driverName) {
+    const auto drivers = spooler.enumPrinterDrivers(nativeDriverEnvironment(system), 1);
     if (!drivers.ok()) return false;
     for (const auto& d : drivers.value)
         if (equalsNoCase(d.name, driverName)) return true;
     return false;
 }
 
-void setPrinterPort(Platform& platform, std::wstring_view printerName, std::wstring_view portName) {
+void setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName) {
     std::unique_ptr<PrinterHandle> printer;
-    if (platform.spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer) != err::kSuccess) return;
+    if (spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer) != err::kSuccess) return;
     auto info = printer->getInfo2();
     if (!info.ok()) return;
     info.value.portName = std::wstring(portName);
@@ -94,8 +95,8 @@ void setPrinterPort(Platform& platform, std::wstring_view printerName, std::wstr
     (void)printer->setInfo2(info.value);
 }
 
-Result<std::wstring> getDriverDirectory(Platform& platform) {
-    auto directory = platform.spooler.printerDriverDirectory(nativeDriverEnvironment(platform));
+Result<std::wstring> getDriverDirectory(Spooler& spooler, SystemInfo& system) {
+    auto directory = spooler.printerDriverDirectory(nativeDriverEnvironment(system));
     if (!directory.ok()) return Result<std::wstring>::failure(directory.error);
     if (directory.value.empty()) return Result<std::wstring>::failure(err::kPathNotFound);
     return Result<std::wstring>::success(directory.value + L"\\");

@@ -4,6 +4,8 @@
 //
 // Driver calls name the native processor's environment (driver_environment.h),
 // so a 32-bit process on a 64-bit system sees the drivers its printers use.
+// The system information gives the processor (for the environment) and the
+// Windows version (for the driver records' level).
 // Name comparisons: printer names exactly; driver names ignoring case in
 // driverExists, exactly when a printer looks up its driver's INF path.
 #pragma once
@@ -12,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/spooler.h"
+#include "platform/system_info.h"
 #include "spooler/inventory_entry.h"
 
 namespace pos {
@@ -21,20 +24,20 @@ namespace pos {
 // environment the spooler knows (the native one first, then x86, x64, IA64
 // and ARM64), each in the spooler's order, with its environment and, on
 // Vista or later, its INF path (names only before).
-void listInstalledDrivers(Platform& platform, std::vector<InventoryEntry>& list);
+void listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
 // Clears the list and fills it with the local printers and connections, each
 // with its driver's name and, on Vista or later, the INF path of the first
 // installed driver of exactly that name.
-void listInstalledPrinters(Platform& platform, std::vector<InventoryEntry>& list);
+void listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
 // Is there a local, connected or network printer of exactly that name?
-[[nodiscard]] bool printerExists(Platform& platform, std::wstring_view printerName);
+[[nodiscard]] bool printerExists(Spooler& spooler, std::wstring_view printerName);
 // Is a driver of that name (ignoring case) installed?
-[[nodiscard]] bool driverExists(Platform& platform, std::wstring_view driverName);
+[[nodiscard]] bool driverExists(Spooler& spooler, SystemInfo& system, std::wstring_view driverName);
 // Moves an existing printer to another port; does nothing when the printer
 // can't be opened or read.
-void setPrinterPort(Platform& platform, std::wstring_view printerName, std::wstring_view portName);
+void setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName);
 // The spooler's driver directory with one backslash appended; on failure an
 // empty value and the spooler's error.
-[[nodiscard]] Result<std::wstring> getDriverDirectory(Platform& platform);
+[[nodiscard]] Result<std::wstring> getDriverDirectory(Spooler& spooler, SystemInfo& system);
 
 }  // namespace pos

@@ -37,7 +37,7 @@ void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry
                 printersToDelete.push_back(printer.printerName);
 }
 
-RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
+RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
                                 const std::map<std::wstring, std::wstring>& driversToDelete,
                                 const std::vector<InventoryEntry>& installedDrivers, InstallLog& log) {
     RemovalOutcome outcome;
@@ -52,7 +52,7 @@ RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& pri
     const bool vista = IsVistaOrLater(os.system);
     // Driver calls name the environment: a 32-bit process on a 64-bit system
     // would otherwise delete in "Windows NT x86" alone.
-    const std::wstring native = nativeDriverEnvironment(os);
+    const std::wstring native = nativeDriverEnvironment(os.system);
 
     if (!printersToDelete.empty()) {
         std::wstring listing = log.text(L"gb.title.wantdeleteprinter") + L"\r\n";
@@ -98,9 +98,9 @@ RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& pri
     if (!removal.empty()) {
         log.append(log.text(L"tip.tryrestartprintservice"), false, false);
         bool stopSentUnseen = false;
-        if (stopSpooler(os, &stopSentUnseen) == 1) {
+        if (stopSpooler(os.serviceControl, os.clock, &stopSentUnseen) == 1) {
             os.clock.sleep(kPauseBeforeStart);
-            const bool started = startSpooler(os) == 1;
+            const bool started = startSpooler(os.serviceControl, os.clock) == 1;
             log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
         } else {
             log.append(log.text(L"tip.stopprintservicefail"), false, false);
@@ -109,7 +109,7 @@ RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& pri
             // system without one.
             if (stopSentUnseen) {
                 os.clock.sleep(kPauseBeforeStart);
-                const bool started = startSpooler(os) == 1;
+                const bool started = startSpooler(os.serviceControl, os.clock) == 1;
                 log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
             }
         }

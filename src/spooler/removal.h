@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "base/install_log.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/service_control.h"
+#include "platform/spooler.h"
+#include "platform/system_info.h"
 #include "spooler/inventory_entry.h"
 
 namespace pos {
@@ -28,6 +31,16 @@ struct RemovalOutcome {
     bool restartNeeded = false;
 };
 
+// What a removal uses: the spooler, the system information (the native
+// environment, Vista or later), the service manager that restarts the
+// spooler and the clock for the pauses between steps.
+struct RemovalServices {
+    Spooler& spooler;
+    SystemInfo& system;
+    ServiceControl& serviceControl;
+    Clock& clock;
+};
+
 // Deletes the printers, then (after restarting the spooler, so that it lets
 // go of their files) the drivers of driversToDelete that are installed under
 // exactly that name, in every environment the list shows them in (the
@@ -35,7 +48,7 @@ struct RemovalOutcome {
 // line of the log; a driver outside the native environment is named with
 // its environment in parentheses. A failure is logged in red with the
 // system's reason and the run goes on. Ends with an empty line.
-RemovalOutcome RemoveOldDrivers(Platform& os, const std::list<std::wstring>& printersToDelete,
+RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
                       const std::map<std::wstring, std::wstring>& driversToDelete,
                       const std::vector<InventoryEntry>& installedDrivers, InstallLog& log);
 

@@ -26,8 +26,7 @@ bool passed(Clock& clock, std::uint32_t since, std::uint32_t limit) {
 
 }  // namespace
 
-bool stopDependentServices(Platform& platform, ServiceHandle& service, ServiceManager& manager) noexcept {
-    Clock& clock = platform.clock;
+bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager) noexcept {
     const std::uint32_t start = clock.tickCount();
     const auto dependents = service.dependents(svc::kStateActive);
     if (!dependents.ok()) return false;
@@ -48,12 +47,11 @@ bool stopDependentServices(Platform& platform, ServiceHandle& service, ServiceMa
     return true;
 }
 
-int stopSpooler(Platform& platform, bool* stopSentUnseen) noexcept {
+int stopSpooler(ServiceControl& services, Clock& clock, bool* stopSentUnseen) noexcept {
     if (stopSentUnseen) *stopSentUnseen = false;
-    Clock& clock = platform.clock;
     const std::uint32_t start = clock.tickCount();
     std::unique_ptr<ServiceManager> manager;
-    if (platform.serviceControl.openManager(svc::kManagerAllAccess, manager) != err::kSuccess) return -1;
+    if (services.openManager(svc::kManagerAllAccess, manager) != err::kSuccess) return -1;
     std::unique_ptr<ServiceHandle> service;
     if (manager->openService(kSpooler, svc::kStop | svc::kQueryStatus | svc::kEnumerateDependents, service) !=
         err::kSuccess)
@@ -69,7 +67,7 @@ int stopSpooler(Platform& platform, bool* stopSentUnseen) noexcept {
         if (passed(clock, start, kStopTimeout)) return 0;
     }
 
-    (void)stopDependentServices(platform, *service, *manager);
+    (void)stopDependentServices(clock, *service, *manager);
 
     status = service->control(svc::kControlStop);
     if (!status.ok()) return 0;
@@ -91,10 +89,9 @@ int stopSpooler(Platform& platform, bool* stopSentUnseen) noexcept {
     return 1;
 }
 
-int startSpooler(Platform& platform) noexcept {
-    Clock& clock = platform.clock;
+int startSpooler(ServiceControl& services, Clock& clock) noexcept {
     std::unique_ptr<ServiceManager> manager;
-    if (const Win32Error e = platform.serviceControl.openManager(svc::kManagerAllAccess, manager); e != err::kSuccess) {
+    if (const Win32Error e = services.openManager(svc::kManagerAllAccess, manager); e != err::kSuccess) {
         traceLine("OpenSCManager failed (%d)\n", e);
         return -1;
     }
@@ -162,7 +159,7 @@ void onSpoolerStatusChange(ServiceHandle& spooler, ServiceNotify& notify) noexce
 Win32Error SpoolerStatusWatch::start() noexcept {
     service_.reset();
     manager_.reset();
-    if (const Win32Error e = platform_.serviceControl.openManager(svc::kManagerConnect, manager_); e != err::kSuccess)
+    if (const Win32Error e = services_.openManager(svc::kManagerConnect, manager_); e != err::kSuccess)
         return e;
     if (const Win32Error e = manager_->openService(kSpooler, svc::kQueryStatus, service_); e != err::kSuccess)
         return e;

@@ -7,7 +7,8 @@
 
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/service_control.h"
 
 namespace pos {
 
@@ -17,15 +18,14 @@ namespace pos {
 // or the service could not be opened. When given, stopSentUnseen is set when
 // the stop was accepted but a status query failed before it was seen to end:
 // the spooler may be stopping all the same.
-[[nodiscard]] int stopSpooler(Platform& platform, bool* stopSentUnseen = nullptr) noexcept;
+[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, bool* stopSentUnseen = nullptr) noexcept;
 // 1: started and running when the wait ended. 0: started but not running
 // yet. -1: not started (open or query failed, the service was neither
 // stopped nor stopping, a pending stop made no progress, the start failed).
-[[nodiscard]] int startSpooler(Platform& platform) noexcept;
+[[nodiscard]] int startSpooler(ServiceControl& services, Clock& clock) noexcept;
 // Stops every active service that depends on the given one; true when all
 // reached the stopped state within 30 s, or when there are none.
-[[nodiscard]] bool stopDependentServices(Platform& platform, ServiceHandle& service,
-                                         ServiceManager& manager) noexcept;
+[[nodiscard]] bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager) noexcept;
 
 // The status-change callback: after a successful notification it watches
 // the spooler again, for its stopped state, with the same record.
@@ -35,7 +35,7 @@ void onSpoolerStatusChange(ServiceHandle& spooler, ServiceNotify& notify) noexce
 // notification record live as long as this object.
 class SpoolerStatusWatch {
 public:
-    explicit SpoolerStatusWatch(Platform& platform) : platform_(platform) {}
+    explicit SpoolerStatusWatch(ServiceControl& services) : services_(services) {}
     SpoolerStatusWatch(const SpoolerStatusWatch&) = delete;
     SpoolerStatusWatch& operator=(const SpoolerStatusWatch&) = delete;
 
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] Win32Error start() noexcept;
 
 private:
-    Platform& platform_;
+    ServiceControl& services_;
     std::unique_ptr<ServiceManager> manager_;
     std::unique_ptr<ServiceHandle> service_;
     ServiceNotify notify_;

@@ -92,8 +92,9 @@ std::string AppWorld::logDump() const {
 }
 
 void takeInventory(AppWorld& world) {
-    listInstalledDrivers(world.machine.platform(), world.context.installedDrivers);
-    listInstalledPrinters(world.machine.platform(), world.context.installedPrinters);
+    Platform& p = world.machine.platform();
+    listInstalledDrivers(p.spooler, p.system, world.context.installedDrivers);
+    listInstalledPrinters(p.spooler, p.system, world.context.installedPrinters);
 }
 
 }  // namespace pos::sweep

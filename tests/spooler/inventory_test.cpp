@@ -29,7 +29,7 @@ TEST(InventoryTest, ListsTheDriversOfEveryEnvironmentNativeFirstWithTheirInfPath
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     std::vector<InventoryEntry> drivers{{L"stale", L"stale", L"stale"}};
-    listInstalledDrivers(m.platform(), drivers);
+    listInstalledDrivers(m.platform().spooler, m.platform().system, drivers);
     // Duplicates (two versions) appear as the spooler reports them; the x86
     // registration an older installer left comes after the native ones.
     ASSERT_EQ(drivers.size(), 5u);
@@ -47,7 +47,7 @@ TEST(InventoryTest, PrintersTakeTheInfPathOfTheFirstDriverOfExactlyTheirName) {
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     std::vector<InventoryEntry> printers;
-    listInstalledPrinters(m.platform(), printers);
+    listInstalledPrinters(m.platform().spooler, m.platform().system, printers);
     ASSERT_EQ(printers.size(), 3u);
     EXPECT_EQ(printers[0].printerName, L"RX-POS58");
     EXPECT_EQ(printers[0].infPath, L"C:\\Windows\\INF\\oem7.inf");  // the first of two versions
@@ -62,8 +62,8 @@ TEST(InventoryTest, BeforeVistaOnlyNamesAreListed) {
         <driver name="RX-POS58" inf="C:\WINDOWS\inf\oem1.inf"/>
         <printer name="P" driver="RX-POS58" port="LPT1:"/></spooler></machine>)");
     std::vector<InventoryEntry> drivers, printers;
-    listInstalledDrivers(m.platform(), drivers);
-    listInstalledPrinters(m.platform(), printers);
+    listInstalledDrivers(m.platform().spooler, m.platform().system, drivers);
+    listInstalledPrinters(m.platform().spooler, m.platform().system, printers);
     ASSERT_EQ(drivers.size(), 1u);
     EXPECT_EQ(drivers[0].driverName, L"RX-POS58");
     EXPECT_EQ(drivers[0].infPath, L"");
@@ -72,7 +72,7 @@ TEST(InventoryTest, BeforeVistaOnlyNamesAreListed) {
     // A failing version query counts as before Vista too.
     m.os.major = 10;
     m.os.versionCallFails = true;
-    listInstalledDrivers(m.platform(), drivers);
+    listInstalledDrivers(m.platform().spooler, m.platform().system, drivers);
     EXPECT_EQ(drivers[0].infPath, L"");
 }
 
@@ -80,12 +80,12 @@ TEST(InventoryTest, NameTestsCompareAsTheWizardNeeds) {
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     Platform& p = m.platform();
-    EXPECT_TRUE(printerExists(p, L"RX-POS58"));
-    EXPECT_FALSE(printerExists(p, L"rx-pos58"));   // printer names: exact
-    EXPECT_FALSE(printerExists(p, L"RX-POS5"));
-    EXPECT_TRUE(driverExists(p, L"rx-pos58"));     // driver names: ignoring case
-    EXPECT_TRUE(driverExists(p, L"RX-POS80"));
-    EXPECT_FALSE(driverExists(p, L"RX-POS"));
+    EXPECT_TRUE(printerExists(p.spooler, L"RX-POS58"));
+    EXPECT_FALSE(printerExists(p.spooler, L"rx-pos58"));   // printer names: exact
+    EXPECT_FALSE(printerExists(p.spooler, L"RX-POS5"));
+    EXPECT_TRUE(driverExists(p.spooler, p.system, L"rx-pos58"));     // driver names: ignoring case
+    EXPECT_TRUE(driverExists(p.spooler, p.system, L"RX-POS80"));
+    EXPECT_FALSE(driverExists(p.spooler, p.system, L"RX-POS"));
 }
 
 TEST(InventoryTest, FailuresGiveEmptyAnswers) {
@@ -96,14 +96,14 @@ TEST(InventoryTest, FailuresGiveEmptyAnswers) {
     m.faults.add({L"GetPrinterDriverDirectoryW", L"", 1722, -1, 0});
     Platform& p = m.platform();
     std::vector<InventoryEntry> list{{L"a", L"b", L"c"}};
-    listInstalledPrinters(p, list);
+    listInstalledPrinters(p.spooler, p.system, list);
     EXPECT_TRUE(list.empty());
     list.push_back({L"a", L"b", L"c"});
-    listInstalledDrivers(p, list);
+    listInstalledDrivers(p.spooler, p.system, list);
     EXPECT_TRUE(list.empty());
-    EXPECT_FALSE(printerExists(p, L"RX-POS58"));
-    EXPECT_FALSE(driverExists(p, L"RX-POS58"));
-    const auto dir = getDriverDirectory(p);
+    EXPECT_FALSE(printerExists(p.spooler, L"RX-POS58"));
+    EXPECT_FALSE(driverExists(p.spooler, p.system, L"RX-POS58"));
+    const auto dir = getDriverDirectory(p.spooler, p.system);
     EXPECT_EQ(dir.error, 1722u);
     EXPECT_EQ(dir.value, L"");
 }
@@ -118,7 +118,7 @@ TEST(InventoryTest, DriverDirectoryIsTheNativeOnesWithOneBackslash) {
     for (const auto& [arch, expected] : cases) {
         sim::SimMachine m;
         loadMachine(m, std::string("<machine><os architecture=\"") + arch + "\"/></machine>");
-        const auto dir = getDriverDirectory(m.platform());
+        const auto dir = getDriverDirectory(m.platform().spooler, m.platform().system);
         ASSERT_TRUE(dir.ok()) << arch;
         EXPECT_EQ(dir.value, expected) << arch;
     }
@@ -136,15 +136,15 @@ TEST(InventoryTest, SetPrinterPortMovesAnExistingPrinterAndIgnoresAMissingOne) {
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     Platform& p = m.platform();
-    setPrinterPort(p, L"RX-POS58", L"COM3:");
-    setPrinterPort(p, L"No such printer", L"COM3:");
+    setPrinterPort(p.spooler, L"RX-POS58", L"COM3:");
+    setPrinterPort(p.spooler, L"No such printer", L"COM3:");
     ASSERT_EQ(m.spooler.printers.size(), 3u);
     EXPECT_EQ(m.spooler.printers[0].portName, L"COM3:");
     EXPECT_EQ(m.spooler.printers[0].driverName, L"RX-POS58");
     EXPECT_EQ(m.spooler.printers[1].portName, L"COM1:");
     // Without the rights to administer the printer nothing moves.
     m.spooler.admin = false;
-    setPrinterPort(p, L"RX-POS58", L"USB002");
+    setPrinterPort(p.spooler, L"RX-POS58", L"USB002");
     EXPECT_EQ(m.spooler.printers[0].portName, L"COM3:");
 }
 

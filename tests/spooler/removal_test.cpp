@@ -21,8 +21,8 @@ protected:
     void prepare(const std::string& xml) {
         loadMachine(m, xml);
         context.mainWindow = window.window.handle();
-        listInstalledDrivers(m.platform(), context.installedDrivers);
-        listInstalledPrinters(m.platform(), context.installedPrinters);
+        listInstalledDrivers(m.platform().spooler, m.platform().system, context.installedDrivers);
+        listInstalledPrinters(m.platform().spooler, m.platform().system, context.installedPrinters);
         context.selectOldDriversForRemoval();
     }
     std::wstring reason(Win32Error code) { return m.platform().errors.message(code, 0x0409) + L"(" + decimal(code) + L")\n"; }

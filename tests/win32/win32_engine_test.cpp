@@ -113,7 +113,7 @@ TEST(Win32EngineTest, ShellStartsAndWaitsAndTheDeviceListOpens) {
 
 TEST(Win32EngineTest, StagesIntoTheNativeDriverDirectoryAndRegistersTheDriver) {
     Platform& p = realPlatform();
-    const auto directory = getDriverDirectory(p);
+    const auto directory = getDriverDirectory(p.spooler, p.system);
     ASSERT_TRUE(directory.ok()) << directory.error;
     tk::ResourceManager resources;
     auto zip = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(testpackage::driverPackageFiles()));
@@ -129,11 +129,11 @@ TEST(Win32EngineTest, StagesIntoTheNativeDriverDirectoryAndRegistersTheDriver) {
         EXPECT_EQ(copyArchiveFile(resources, p.fileSystem, path, directory.value, names, scratch), err::kSuccess)
             << wideToUtf8(path);
     EXPECT_EQ(names.size(), 4u);
-    const std::wstring environment = nativeDriverEnvironment(p);
+    const std::wstring environment = nativeDriverEnvironment(p.system);
     const Win32Error e = p.spooler.addPrinterDriver(modelDriverInfo(set, names, environment), spool::kApdCopyAllFiles);
     EXPECT_EQ(e, err::kSuccess) << wideToUtf8(systemErrorText(p.errors, 1033, e));
     if (e == err::kSuccess) {
-        EXPECT_TRUE(driverExists(p, set.driverName));
+        EXPECT_TRUE(driverExists(p.spooler, p.system, set.driverName));
         (void)p.spooler.deletePrinterDriver(environment, set.driverName);
     }
 }

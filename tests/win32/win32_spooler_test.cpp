@@ -70,15 +70,15 @@ TEST(Win32SpoolerTest, InventoryOnTheRealSpooler) {
     win32::Win32Platform platform;
     Platform& p = platform.platform();
     std::vector<InventoryEntry> drivers, printers;
-    listInstalledDrivers(p, drivers);
-    listInstalledPrinters(p, printers);
-    const auto dir = getDriverDirectory(p);
+    listInstalledDrivers(p.spooler, p.system, drivers);
+    listInstalledPrinters(p.spooler, p.system, printers);
+    const auto dir = getDriverDirectory(p.spooler, p.system);
     ASSERT_TRUE(dir.ok());
     EXPECT_EQ(dir.value.back(), L'\\');
     EXPECT_EQ(dir.value.find(L"\\\\"), std::wstring::npos);
     // The native environment's directory: x64 on a 64-bit system.
     if (p.system.nativeProcessorArchitecture() == arch::kAmd64) EXPECT_TRUE(endsWithNoCase(dir.value, L"\\x64\\"));
-    EXPECT_FALSE(printerExists(p, L"No such printer 7f3a"));
+    EXPECT_FALSE(printerExists(p.spooler, L"No such printer 7f3a"));
 }
 
 TEST(Win32ServiceControlTest, TheSpoolerServiceCanBeQueried) {

@@ -123,8 +123,8 @@ int runInstall(const Args& args) {
     context.mainWindow = window.handle();
     {
         QuietStdout quiet;
-        listInstalledDrivers(context.platform(), context.installedDrivers);
-        listInstalledPrinters(context.platform(), context.installedPrinters);
+        listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
+        listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
         if (!context.startInstallJob() ||
             !window.pumpUntil([&] { return !context.installJobRunning(); }, std::chrono::minutes(1))) {
             std::fprintf(stderr, "simrun install: the job did not finish\n");

@@ -74,8 +74,8 @@ int runRemove(const Args& args) {
     context.mainWindow = window.handle();
     {
         TracesToStandardError quiet;
-        listInstalledDrivers(context.platform(), context.installedDrivers);
-        listInstalledPrinters(context.platform(), context.installedPrinters);
+        listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
+        listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
         context.selectOldDriversForRemoval();
         context.removeOldDrivers();
     }

@@ -138,7 +138,7 @@ void CMainWnd::startWatches() {
     if (native()) native()->paintNow();
     // The watch only keeps the spooler's status notifications flowing; a
     // spooler that can't be watched changes nothing on the pages.
-    spoolerWatch_ = std::make_unique<SpoolerStatusWatch>(context_.platform());
+    spoolerWatch_ = std::make_unique<SpoolerStatusWatch>(context_.platform().serviceControl);
     (void)spoolerWatch_->start();
     usbNotifications_ = tk::registerDeviceInterfaceNotifications(handle(), tk::kUsbDeviceInterface);
 }

@@ -26,7 +26,9 @@ JobOutcomePtr AppContext::sendTestData(int selectedPort, tk::MessageBoxes& boxes
     SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle"),
                              LoadStatusTexts([this](std::wstring_view id) { return text(id); }),
                              text(L"tip.hostnotfound")};
-    return StartPortSendJob(jobs, std::move(job), portOutputOf(platform()), std::move(report));
+    Platform& os = platform();
+    return StartPortSendJob(jobs, std::move(job), portOutputOf(os.deviceIo, os.sockets, os.spoolerPorts),
+                            std::move(report));
 }
 
 JobOutcomePtr AppContext::buildTestDocument(int selectedPort, tk::MessageBoxes& boxes) {

@@ -47,7 +47,7 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         if (!portValid) return;
         const PortEntry& port = ports[static_cast<std::size_t>(selected)];
         if (port.kind == PortKind::Network || port.kind == PortKind::Parallel || port.kind == PortKind::Serial) {
-            const Win32Error result = ConfigurePort(platform(), mainWindow.native, port.name);
+            const Win32Error result = ConfigurePort(platform().spoolerPorts, mainWindow.native, port.name);
             if (result != 0 && result != kCancelledByUser)
                 inform(text(L"tip.openconfigurefail") + L"\n" + systemErrorText(platform().errors, languageId, result));
         } else {
@@ -106,11 +106,11 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         }
         (void)startInstallJob();
     } else if (is(L"btn_setup_properties")) {
-        OpenPrinterProperties(platform(), settings.printerName, mainWindow);
+        OpenPrinterProperties(platform().fileSystem, platform().shell, settings.printerName, mainWindow);
     } else if (is(L"btn_setup_testpage")) {
-        PrintSpoolerTestPage(platform(), settings.printerName, mainWindow);
+        PrintSpoolerTestPage(platform().fileSystem, platform().shell, settings.printerName, mainWindow);
     } else if (is(L"btn_setup_preferences")) {
-        OpenPrintingPreferences(platform(), settings.printerName, mainWindow);
+        OpenPrintingPreferences(platform().fileSystem, platform().shell, settings.printerName, mainWindow);
     } else if (is(L"btn_save_report")) {
         // While the job runs the log is still being written: the report
         // waits for its end.

@@ -56,7 +56,7 @@ CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create,
     for (const auto& port : c.ports) exists = exists || port.name == o.port;
     // A queue may be made on a USB port whose printer is not plugged in yet;
     // a test print needs the printer there.
-    if (!exists && !mustBeAttached) exists = PortExists(c.platform(), o.port);
+    if (!exists && !mustBeAttached) exists = PortExists(c.platform().spoolerPorts, o.port);
     if (exists) {
         // An address for a port that exists would be silently ignored.
         if (!o.address.empty()) return bad(out, L"cli.error.address", o.port);
@@ -130,7 +130,7 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
 }
 
 CheckResult createPort(const CommandOptions& o, CommandOutput& out) {
-    if (AddNetworkPort(out.context().platform(), o.port, o.address, *o.tcpPort)) return std::nullopt;
+    if (AddNetworkPort(out.context().platform().spoolerPorts, o.port, o.address, *o.tcpPort)) return std::nullopt;
     out.fail(out.context().text(L"cli.error.portcreate", o.port));
     return exitcode::kFailure;
 }

@@ -93,7 +93,8 @@ std::wstring DemoMachine::plugReceiptPrinter() {
 
 SerialPortLookup DemoMachine::bluetoothPortLookup() {
     // Runs on the pairing's worker thread.
-    return [this, system = systemSerialPortLookup(machine_.platform())](std::wstring_view address, std::wstring& port) {
+    return [this, system = systemSerialPortLookup(machine_.platform().deviceSetup)](std::wstring_view address,
+                                                                                    std::wstring& port) {
         {
             std::unique_lock lock(holdMutex_);
             holdChanged_.wait_for(lock, kLongestHold, [this] { return !portsHeld_; });

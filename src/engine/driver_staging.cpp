@@ -77,7 +77,8 @@ void CreatePrinterQueue(InstallJobInputs& job, Platform& p, InstallLog& log, std
                         InstallResult& result) {
     log.append(log.text(L"tip.startinstallprinter") + L"(" + job.settings.printerName + L")", false, false);
     const auto showProperties = [&] {
-        if (job.settings.openProperties) OpenPrinterProperties(p, job.settings.printerName, job.mainWindow);
+        if (job.settings.openProperties)
+            OpenPrinterProperties(p.fileSystem, p.shell, job.settings.printerName, job.mainWindow);
     };
     if (printerExists(p.spooler, job.settings.printerName)) {
         setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);

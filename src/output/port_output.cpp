@@ -4,10 +4,9 @@
 
 namespace pos {
 
-PortOutput portOutputOf(Platform& platform) {
-    return PortOutput{platform.deviceIo, platform.sockets,
-                      [&platform](const std::wstring& name, std::wstring& host, std::uint32_t& port) {
-                          return ReadNetworkPortConfig(platform, name, host, port);
+PortOutput portOutputOf(DeviceIo& io, Sockets& sockets, SpoolerPorts& ports) {
+    return PortOutput{io, sockets, [&ports](const std::wstring& name, std::wstring& host, std::uint32_t& port) {
+                          return ReadNetworkPortConfig(ports, name, host, port);
                       }};
 }
 

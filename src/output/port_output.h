@@ -3,10 +3,11 @@
 #pragma once
 
 #include "output/raw_output.h"
-#include "platform/platform.h"
+#include "platform/spooler_ports.h"
 
 namespace pos {
 
-[[nodiscard]] PortOutput portOutputOf(Platform& platform);
+// `ports` must outlive the result.
+[[nodiscard]] PortOutput portOutputOf(DeviceIo& io, Sockets& sockets, SpoolerPorts& ports);
 
 }  // namespace pos

@@ -4,13 +4,13 @@
 
 namespace pos {
 
-bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
+bool RunPrintUiCommand(FileSystem& files, Shell& shell, std::wstring_view format, std::wstring_view printerName,
                        tk::WindowHandle owner) {
     // The name goes between quotes on the command line: a quote in it would
     // end them and let the rest of the name be read as more switches.
     if (printerName.find(L'"') != std::wstring_view::npos) return false;
-    const auto system = platform.fileSystem.systemDirectory();
-    const auto program = systemProgramPath(platform.fileSystem, L"rundll32.exe");
+    const auto system = files.systemDirectory();
+    const auto program = systemProgramPath(files, L"rundll32.exe");
     if (!system.ok() || !program.ok()) return true;
     ShellExecuteRequest request;
     request.mask = shellexec::kNoCloseProcess;
@@ -22,20 +22,20 @@ bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstrin
     request.show = shellexec::kShowNormal;
     // The command runs on its own; its handle is closed without waiting.
     std::unique_ptr<ShellProcess> process;
-    (void)platform.shell.execute(request, process);
+    (void)shell.execute(request, process);
     return true;
 }
 
-bool OpenPrinterProperties(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
-    return RunPrintUiCommand(platform, printui::kProperties, printerName, owner);
+bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(files, shell, printui::kProperties, printerName, owner);
 }
 
-bool OpenPrintingPreferences(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
-    return RunPrintUiCommand(platform, printui::kPreferences, printerName, owner);
+bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(files, shell, printui::kPreferences, printerName, owner);
 }
 
-bool PrintSpoolerTestPage(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner) {
-    return RunPrintUiCommand(platform, printui::kTestPage, printerName, owner);
+bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+    return RunPrintUiCommand(files, shell, printui::kTestPage, printerName, owner);
 }
 
 }  // namespace pos

@@ -6,7 +6,8 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {
@@ -23,13 +24,13 @@ inline constexpr std::wstring_view kTestPage = L" printui.dll, PrintUIEntry /k /
 // normally, owned by `owner`). False, with nothing started, for a name
 // holding a double quote, which the command line could not carry; true
 // otherwise.
-bool RunPrintUiCommand(Platform& platform, std::wstring_view format, std::wstring_view printerName,
+bool RunPrintUiCommand(FileSystem& files, Shell& shell, std::wstring_view format, std::wstring_view printerName,
                        tk::WindowHandle owner);
 // The printer's properties dialog.
-bool OpenPrinterProperties(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
 // The printer's printing preferences.
-bool OpenPrintingPreferences(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
 // The spooler's test page on the printer.
-bool PrintSpoolerTestPage(Platform& platform, std::wstring_view printerName, tk::WindowHandle owner);
+bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
 
 }  // namespace pos

@@ -4,9 +4,9 @@
 
 namespace pos {
 
-SerialPortLookup systemSerialPortLookup(Platform& platform) {
-    return [&platform](std::wstring_view address, std::wstring& port) {
-        return FindBluetoothSerialPort(platform, address, port);
+SerialPortLookup systemSerialPortLookup(DeviceSetup& setup) {
+    return [&setup](std::wstring_view address, std::wstring& port) {
+        return FindBluetoothSerialPort(setup, address, port);
     };
 }
 

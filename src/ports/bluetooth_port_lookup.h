@@ -2,11 +2,12 @@
 #pragma once
 
 #include "devices/bluetooth_pairing.h"
-#include "platform/platform.h"
+#include "platform/device_setup.h"
 
 namespace pos {
 
-// FindBluetoothSerialPort on the given platform, which must outlive the result.
-[[nodiscard]] SerialPortLookup systemSerialPortLookup(Platform& platform);
+// FindBluetoothSerialPort on the given device installer, which must outlive
+// the result.
+[[nodiscard]] SerialPortLookup systemSerialPortLookup(DeviceSetup& setup);
 
 }  // namespace pos

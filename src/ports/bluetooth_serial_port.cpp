@@ -31,9 +31,9 @@ std::wstring addressPart(std::wstring_view instanceId) {
 
 }  // namespace
 
-bool FindBluetoothSerialPort(Platform& platform, std::wstring_view address12hex, std::wstring& portName) {
+bool FindBluetoothSerialPort(DeviceSetup& setup, std::wstring_view address12hex, std::wstring& portName) {
     std::unique_ptr<DeviceInfoSet> set;
-    if (platform.deviceSetup.classDevices(DeviceInterfaceClass::ComPort, set) != err::kSuccess || !set) return false;
+    if (setup.classDevices(DeviceInterfaceClass::ComPort, set) != err::kSuccess || !set) return false;
     DeviceInterface itf;
     for (std::uint32_t i = 0; set->enumInterface(nullptr, i, itf); ++i) {
         const auto detail = set->interfaceDetail(itf);

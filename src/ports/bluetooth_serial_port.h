@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/device_setup.h"
 
 namespace pos {
 
@@ -12,6 +12,6 @@ namespace pos {
 // carries the device address (12 hex digits, any letter case) in its
 // second-to-last "_" component, and gives its "PortName" (for example COM5).
 // False when no such device has a port name yet, so the caller can retry.
-[[nodiscard]] bool FindBluetoothSerialPort(Platform& platform, std::wstring_view address12hex, std::wstring& portName);
+[[nodiscard]] bool FindBluetoothSerialPort(DeviceSetup& setup, std::wstring_view address12hex, std::wstring& portName);
 
 }  // namespace pos

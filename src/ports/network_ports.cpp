@@ -13,7 +13,7 @@ constexpr std::size_t kPrinterNameChars = 259;  // the formatted name's buffer, 
 
 }  // namespace
 
-bool AddNetworkPort(Platform& platform, std::wstring_view portName, std::wstring_view hostAddress,
+bool AddNetworkPort(SpoolerPorts& ports, std::wstring_view portName, std::wstring_view hostAddress,
                     std::uint32_t tcpPort) {
     // The address goes into both the host address and the IP address field;
     // the narrower one bounds it.
@@ -29,16 +29,16 @@ bool AddNetworkPort(Platform& platform, std::wstring_view portName, std::wstring
     record.ipAddress = std::wstring(hostAddress);
     record.portNumber = tcpPort;
     std::unique_ptr<XcvHandle> monitor;
-    if (platform.spoolerPorts.openXcv(kTcpMonitor, monitor) != err::kSuccess || !monitor) return false;
+    if (ports.openXcv(kTcpMonitor, monitor) != err::kSuccess || !monitor) return false;
     return monitor->addPort(record) == err::kSuccess;
 }
 
-bool ReadNetworkPortConfig(Platform& platform, std::wstring_view portName, std::wstring& hostAddress,
+bool ReadNetworkPortConfig(SpoolerPorts& ports, std::wstring_view portName, std::wstring& hostAddress,
                            std::uint32_t& tcpPort) {
     const std::wstring name = fillFormat(kXcvPortFormat, portName);
     if (name.size() > kPrinterNameChars) return false;  // a cut name would open another port
     std::unique_ptr<XcvHandle> port;
-    if (platform.spoolerPorts.openXcv(name, port) != err::kSuccess || !port) return false;
+    if (ports.openXcv(name, port) != err::kSuccess || !port) return false;
     auto config = port->getConfigInfo();
     if (!config.ok()) return false;
     hostAddress = std::move(config.value.hostAddress);
@@ -46,8 +46,8 @@ bool ReadNetworkPortConfig(Platform& platform, std::wstring_view portName, std::
     return true;
 }
 
-Win32Error ConfigurePort(Platform& platform, void* ownerWindow, std::wstring_view portName) {
-    return platform.spoolerPorts.configurePort(ownerWindow, portName);
+Win32Error ConfigurePort(SpoolerPorts& ports, void* ownerWindow, std::wstring_view portName) {
+    return ports.configurePort(ownerWindow, portName);
 }
 
 }  // namespace pos

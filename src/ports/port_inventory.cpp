@@ -38,7 +38,7 @@ bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>
     if (entry.description.find(L"TCP/IP") != std::wstring::npos) {
         std::wstring address;
         std::uint32_t tcpPort = 0;
-        if (ReadNetworkPortConfig(platform, entry.name, address, tcpPort)) {
+        if (ReadNetworkPortConfig(platform.spoolerPorts, entry.name, address, tcpPort)) {
             entry.address = std::move(address);
             entry.tcpPort = tcpPort;
         }
@@ -72,10 +72,10 @@ void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached
     }
 }
 
-bool PortExists(Platform& platform, std::wstring_view name) {
-    const auto ports = platform.spoolerPorts.enumPorts();
-    if (!ports.ok()) return false;
-    for (const auto& p : ports.value)
+bool PortExists(SpoolerPorts& ports, std::wstring_view name) {
+    const auto listed = ports.enumPorts();
+    if (!listed.ok()) return false;
+    for (const auto& p : listed.value)
         if (p.name == name) return true;
     return false;
 }

@@ -21,6 +21,6 @@ void ListPorts(Platform& platform, std::vector<PortEntry>& list);
 void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
 
 // True when the local spooler has a port of exactly this name (case-sensitive).
-[[nodiscard]] bool PortExists(Platform& platform, std::wstring_view name);
+[[nodiscard]] bool PortExists(SpoolerPorts& ports, std::wstring_view name);
 
 }  // namespace pos

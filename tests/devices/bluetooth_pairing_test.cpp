@@ -244,8 +244,8 @@ TEST_F(BluetoothPairingTest, RunsOnItsOwnThreadAndOutlivesNothingItUses) {
 
 TEST_F(BluetoothPairingTest, FindsThePortTheSystemCreatesInTheDeviceTree) {
     printer().portAfterLookups = 2;
-    job.findSerialPort = [this, lookup = systemSerialPortLookup(machine.platform())](std::wstring_view address,
-                                                                                     std::wstring& port) {
+    job.findSerialPort = [this, lookup = systemSerialPortLookup(machine.platform().deviceSetup)](
+                             std::wstring_view address, std::wstring& port) {
         lookups.emplace_back(address);
         sim::noteBluetoothPortLookup(machine, address);
         return lookup(address, port);

@@ -92,7 +92,7 @@ TEST(FaultSweep, BluetoothPairing) {
         w->job.pin = std::wstring(kDefaultBluetoothPin);
         w->job.device = printer.info;
         w->job.progress = w->progress;
-        w->job.findSerialPort = systemSerialPortLookup(w->machine.platform());
+        w->job.findSerialPort = systemSerialPortLookup(w->machine.platform().deviceSetup);
         return w;
     };
     flow.run = [](BluetoothWorld& w) { RunBluetoothPairing(w.app.pairingServices(), w.job); };

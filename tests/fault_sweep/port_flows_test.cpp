@@ -139,8 +139,8 @@ TEST(FaultSweep, AddNetworkPort) {
         // What the add-network-port popup does on its button, then closes with 1.
         w->dialogs.onAddNetworkPort = [world = w.get()](std::wstring& name) {
             name = L"IP_10.0.0.7";
-            if (PortExists(world->machine.platform(), name)) return 0;
-            return AddNetworkPort(world->machine.platform(), name, L"10.0.0.7", 9100) ? 1 : 0;
+            if (PortExists(world->machine.platform().spoolerPorts, name)) return 0;
+            return AddNetworkPort(world->machine.platform().spoolerPorts, name, L"10.0.0.7", 9100) ? 1 : 0;
         };
         return w;
     };

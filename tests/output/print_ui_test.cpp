@@ -12,7 +12,7 @@ TEST(PrintUiTest, EachCommandStartsRundll32WithItsParameters) {
     int ownerObject = 0;
     const tk::WindowHandle owner{&ownerObject};
     struct Case {
-        bool (*run)(Platform&, std::wstring_view, tk::WindowHandle);
+        bool (*run)(FileSystem&, Shell&, std::wstring_view, tk::WindowHandle);
         const wchar_t* parameters;
     };
     const Case cases[] = {
@@ -20,7 +20,8 @@ TEST(PrintUiTest, EachCommandStartsRundll32WithItsParameters) {
         {OpenPrintingPreferences, L" printui.dll, PrintUIEntry /e /n\"POS Printer 58\" "},
         {PrintSpoolerTestPage, L" printui.dll, PrintUIEntry /k /n\"POS Printer 58\" "},
     };
-    for (const auto& c : cases) EXPECT_TRUE(c.run(machine.platform(), L"POS Printer 58", owner));
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.run(machine.platform().fileSystem, machine.platform().shell, L"POS Printer 58", owner));
     ASSERT_EQ(machine.shell.runs.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& r = machine.shell.runs[i];
@@ -44,12 +45,12 @@ TEST(PrintUiTest, TwoTestPagesAreTwoProcessesAndFailuresStayQuiet) {
     PrinterInfo2 p;
     p.printerName = L"RX-POS58";
     machine.spooler.printers.push_back(p);
-    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform(), L"RX-POS58", {}));
-    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform(), L"RX-POS58", {}));
+    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform().fileSystem, machine.platform().shell, L"RX-POS58", {}));
+    EXPECT_TRUE(PrintSpoolerTestPage(machine.platform().fileSystem, machine.platform().shell, L"RX-POS58", {}));
     EXPECT_EQ(machine.shell.runs.size(), 2u);
     EXPECT_EQ(machine.shell.testPages, (std::vector<std::wstring>{L"RX-POS58", L"RX-POS58"}));
     machine.faults.add(sim::FaultRule{L"ShellExecuteExW", L"", 2, -1, 0});
-    EXPECT_TRUE(OpenPrinterProperties(machine.platform(), L"RX-POS58", {}));
+    EXPECT_TRUE(OpenPrinterProperties(machine.platform().fileSystem, machine.platform().shell, L"RX-POS58", {}));
     EXPECT_EQ(machine.shell.runs.size(), 2u);
 }
 
@@ -57,7 +58,7 @@ TEST(PrintUiTest, ANameWithAQuoteStartsNothing) {
     sim::SimMachine machine;
     // Unescaped, the quote would end the name and pass "/q" to the print UI.
     for (const auto run : {OpenPrinterProperties, OpenPrintingPreferences, PrintSpoolerTestPage})
-        EXPECT_FALSE(run(machine.platform(), L"POS\" /q \"x", {}));
+        EXPECT_FALSE(run(machine.platform().fileSystem, machine.platform().shell, L"POS\" /q \"x", {}));
     EXPECT_TRUE(machine.shell.runs.empty());
 }
 

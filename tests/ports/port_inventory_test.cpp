@@ -90,16 +90,16 @@ TEST(PortInventoryTest, FailedEnumerationGivesAnEmptyList) {
     auto m = machineFrom(R"(<spoolerports><port name="COM1:"/></spoolerports>
       <faults><fail op="EnumPortsW" error="1722"/></faults>)");
     EXPECT_TRUE(listed(*m).empty());
-    EXPECT_FALSE(PortExists(m->platform(), L"COM1:"));
+    EXPECT_FALSE(PortExists(m->platform().spoolerPorts, L"COM1:"));
 }
 
 TEST(PortInventoryTest, PortExistsComparesWholeNamesCaseSensitively) {
     auto m = machineFrom(R"(<spoolerports><port name="COM1:"/><port name="IP_1"/></spoolerports>)");
-    EXPECT_TRUE(PortExists(m->platform(), L"COM1:"));
-    EXPECT_TRUE(PortExists(m->platform(), L"IP_1"));
-    EXPECT_FALSE(PortExists(m->platform(), L"com1:"));
-    EXPECT_FALSE(PortExists(m->platform(), L"COM1"));
-    EXPECT_FALSE(PortExists(m->platform(), L"IP_10"));
+    EXPECT_TRUE(PortExists(m->platform().spoolerPorts, L"COM1:"));
+    EXPECT_TRUE(PortExists(m->platform().spoolerPorts, L"IP_1"));
+    EXPECT_FALSE(PortExists(m->platform().spoolerPorts, L"com1:"));
+    EXPECT_FALSE(PortExists(m->platform().spoolerPorts, L"COM1"));
+    EXPECT_FALSE(PortExists(m->platform().spoolerPorts, L"IP_10"));
 }
 
 }  // namespace

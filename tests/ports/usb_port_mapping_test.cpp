@@ -88,12 +88,12 @@ TEST(BluetoothSerialPortTest, FindsThePortByTheAddressInTheInstanceId) {
       <comport instance="BTHENUM\{00001101-0000-1000-8000-00805F9B34FB}_LOCALMFG&amp;0002\7&amp;1A2B&amp;0&amp;DDEEFF001122_C00000000"/>
     </devices>)");
     std::wstring port;
-    ASSERT_TRUE(FindBluetoothSerialPort(m->platform(), L"001122aabbcc", port));
+    ASSERT_TRUE(FindBluetoothSerialPort(m->platform().deviceSetup, L"001122aabbcc", port));
     EXPECT_EQ(port, L"COM5");
     // Known device without its port name yet: not found, so the caller retries.
     port = L"untouched";
-    EXPECT_FALSE(FindBluetoothSerialPort(m->platform(), L"DDEEFF001122", port));
-    EXPECT_FALSE(FindBluetoothSerialPort(m->platform(), L"AABBCCDDEEFF", port));
+    EXPECT_FALSE(FindBluetoothSerialPort(m->platform().deviceSetup, L"DDEEFF001122", port));
+    EXPECT_FALSE(FindBluetoothSerialPort(m->platform().deviceSetup, L"AABBCCDDEEFF", port));
     EXPECT_EQ(port, L"untouched");
 }
 
@@ -104,8 +104,8 @@ TEST(BluetoothSerialPortTest, BuiltInPortsAndFailuresNeverMatch) {
     </devices>
     <faults><fail op="SetupDiGetClassDevsW" subject="comport" times="1"/></faults>)");
     std::wstring port;
-    EXPECT_FALSE(FindBluetoothSerialPort(m->platform(), L"001122AABBCC", port));  // the set can't be made
-    ASSERT_TRUE(FindBluetoothSerialPort(m->platform(), L"001122AABBCC", port));
+    EXPECT_FALSE(FindBluetoothSerialPort(m->platform().deviceSetup, L"001122AABBCC", port));  // the set can't be made
+    ASSERT_TRUE(FindBluetoothSerialPort(m->platform().deviceSetup, L"001122AABBCC", port));
     EXPECT_EQ(port, L"COM6");  // not the one without "_"
 }
 

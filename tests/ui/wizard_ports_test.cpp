@@ -69,7 +69,7 @@ TEST_F(PortsTest, PopupsThatConfirmRefillTheComboWithTheirPortChosen) {
 
     dialogs.onAddNetworkPort = [this](std::wstring& name) {
         name = L"IP_10.0.0.7";
-        return AddNetworkPort(machine.platform(), name, L"10.0.0.7", 9100) ? 1 : 0;
+        return AddNetworkPort(machine.platform().spoolerPorts, name, L"10.0.0.7", 9100) ? 1 : 0;
     };
     ASSERT_TRUE(u.click(L"btn_addport_net"));
     EXPECT_EQ(context.settings.portName, L"IP_10.0.0.7");

@@ -46,10 +46,10 @@ TEST(Win32PortsTest, ListsTheSpoolersSerialAndParallelPortsAndSkipsFile) {
     }
     EXPECT_EQ(local, expected);  // every COM and LPT port, in the spooler's order
 
-    EXPECT_TRUE(PortExists(p, expected.front()));
+    EXPECT_TRUE(PortExists(p.spoolerPorts, expected.front()));
     std::wstring lower = expected.front();
     for (auto& c : lower) c = static_cast<wchar_t>(towlower(c));
-    EXPECT_FALSE(PortExists(p, lower));
+    EXPECT_FALSE(PortExists(p.spoolerPorts, lower));
 }
 
 TEST(Win32PortsTest, ALocalPortHasNoTcpConfiguration) {
@@ -60,13 +60,13 @@ TEST(Win32PortsTest, ALocalPortHasNoTcpConfiguration) {
         if (e.kind != PortKind::Serial && e.kind != PortKind::Parallel) continue;
         std::wstring address = L"untouched";
         std::uint32_t port = 7;
-        EXPECT_FALSE(ReadNetworkPortConfig(p, e.name, address, port)) << wideToUtf8(e.name);
+        EXPECT_FALSE(ReadNetworkPortConfig(p.spoolerPorts, e.name, address, port)) << wideToUtf8(e.name);
         EXPECT_EQ(address, L"untouched");
         EXPECT_EQ(port, 7u);
         break;
     }
     // Too long for the monitor's record: refused before the spooler is asked.
-    EXPECT_FALSE(AddNetworkPort(p, std::wstring(64, L'N'), L"127.0.0.1", 9100));
+    EXPECT_FALSE(AddNetworkPort(p.spoolerPorts, std::wstring(64, L'N'), L"127.0.0.1", 9100));
 }
 
 TEST(Win32PortsTest, DeviceEnumerationReturnsCleanly) {
@@ -90,7 +90,7 @@ TEST(Win32PortsTest, DeviceEnumerationReturnsCleanly) {
     WalkUsbPrinters(p, records);
     ListAttachedUsbPrinters(p, records);
     std::wstring port;
-    EXPECT_FALSE(FindBluetoothSerialPort(p, L"0123456789AB", port));
+    EXPECT_FALSE(FindBluetoothSerialPort(p.deviceSetup, L"0123456789AB", port));
 }
 
 }  // namespace

@@ -29,10 +29,11 @@ int runAddPort(const Args& args) {
     }
     Platform& platform = machine->platform();
     const std::wstring portName = utf8ToWide(*name);
-    if (PortExists(platform, portName)) {
+    if (PortExists(platform.spoolerPorts, portName)) {
         printLine(L"result: exists");
     } else {
-        const bool added = AddNetworkPort(platform, portName, utf8ToWide(*address), portNumber(args.get("port").value_or("9100")));
+        const bool added = AddNetworkPort(platform.spoolerPorts, portName, utf8ToWide(*address),
+                                          portNumber(args.get("port").value_or("9100")));
         printLine(added ? L"result: added" : L"result: failed");
     }
     std::vector<PortEntry> list;

@@ -71,7 +71,7 @@ int runBtPair(const Args& args) {
     // Each look-up brings the device's virtual COM port nearer; the system's
     // look-up then finds it in the device tree.
     sim::SimMachine& m = *machine;
-    job->findSerialPort = [&m, lookup = systemSerialPortLookup(m.platform())](std::wstring_view addressText,
+    job->findSerialPort = [&m, lookup = systemSerialPortLookup(m.platform().deviceSetup)](std::wstring_view addressText,
                                                                                std::wstring& port) {
         sim::noteBluetoothPortLookup(m, addressText);
         return lookup(addressText, port);

@@ -217,12 +217,12 @@ void CPopAddNet::testConnection() {
 void CPopAddNet::addPort() {
     if (!fieldsAreGood(/*withName=*/true)) return;
     const std::wstring name = controlText(kName);
-    if (PortExists(app().platform(), name)) {
+    if (PortExists(app().platform().spoolerPorts, name)) {
         showTip(L"tip.addlanportfail2");
         return;
     }
     const std::uint16_t port = tcpPortOfText(controlText(kPortNumber)).value_or(0);
-    if (!AddNetworkPort(app().platform(), name, controlText(kAddress), port)) {
+    if (!AddNetworkPort(app().platform().spoolerPorts, name, controlText(kAddress), port)) {
         showTip(L"tip.addlanportfail");
         return;
     }

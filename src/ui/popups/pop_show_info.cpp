@@ -64,8 +64,8 @@ void CPopShowInfo::initWindow() {
     if (started_) return;
     started_ = true;
     job_->progress = std::make_shared<WindowPairingProgress>(handle());
-    job_->findSerialPort =
-        context().findBluetoothPort ? context().findBluetoothPort : systemSerialPortLookup(app().platform());
+    job_->findSerialPort = context().findBluetoothPort ? context().findBluetoothPort
+                                                       : systemSerialPortLookup(app().platform().deviceSetup);
     pairingJob_ = StartBluetoothPairing(app().jobs, app().pairingServices(), job_);
     if (pairingJob_ == JobRunner::kNoJob) appendLine(text(L"tip.pairbluetoothfail"));
 }

@@ -55,7 +55,7 @@ void PopupFixture::start(Bluetooth* bluetooth, Clock* clock, Sockets* sockets) {
     app->languageId = kLangEnglish;
     // Each look-up brings a paired device's virtual COM port nearer, as the
     // system creates it some time after pairing.
-    SerialPortLookup lookup = [this, system = systemSerialPortLookup(*platform)](std::wstring_view address,
+    SerialPortLookup lookup = [this, system = systemSerialPortLookup(platform->deviceSetup)](std::wstring_view address,
                                                                                 std::wstring& port) {
         sim::noteBluetoothPortLookup(machine, address);
         return system(address, port);

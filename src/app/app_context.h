@@ -46,6 +46,7 @@ class MessageBoxes;
 struct Notification;
 }
 struct InstallJobEnd;
+struct InstallServices;
 struct PairingServices;
 struct WizardUi;
 
@@ -171,6 +172,9 @@ public:
     // What a Bluetooth pairing started now uses (app_bluetooth.cpp): the
     // system's services and its lines in the current language.
     [[nodiscard]] PairingServices pairingServices() const;
+    // What the install job's steps and the removal use of the system.
+    [[nodiscard]] InstallServices installServices() const;
+    [[nodiscard]] RemovalServices removalServices() const;
     // The install log on the given window (the main window by default).
     [[nodiscard]] AppInstallLog installLog(tk::WindowHandle window) const;
     [[nodiscard]] AppInstallLog installLog() const { return installLog(mainWindow); }

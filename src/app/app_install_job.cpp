@@ -52,6 +52,11 @@ bool AppContext::startInstallJob() {
     return true;
 }
 
+InstallServices AppContext::installServices() const {
+    Platform& os = platform();
+    return InstallServices{os.system, os.fileSystem, os.spooler, os.shell, os.clock, os.pnpInstaller};
+}
+
 std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
     // Run on the caller's thread: what the job decided is stored here.
     InstallJobInputs job = installJobInputs();
@@ -70,18 +75,19 @@ InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCall
     const bool generic = job.settings.useGenericDriver;
     if (!generic && !simulatedMachine && driverPackageContent(resources()) != DriverPackageContent::MakerFiles)
         log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
-    if (!generic) RegisterPortMonitor(job, platform(), resources(), log);
+    const InstallServices os = installServices();
+    if (!generic) RegisterPortMonitor(job, os, resources(), log);
     if (job.settings.deleteOldDriver == 1) result.restartNeeded = removeOldDrivers(job).restartNeeded;
     if (generic) job.settings.driverName = std::wstring(kGenericDriverName);
-    LogInstallInfo(job, platform(), log);
+    LogInstallInfo(job, os.spooler, log);
     if (generic) {
-        InstallGenericQueue(job, platform(), log, result);
+        InstallGenericQueue(job, os, log, result);
     } else {
-        StageAndRegisterDriver(job, platform(), resources(), log, result);
+        StageAndRegisterDriver(job, os, resources(), log, result);
         // The plug-and-play way is for a driver the spooler refused; one
         // whose files could not be staged has nothing to offer it.
         if (!result.driverRegistered && !result.stagingFailed)
-            InstallPlugAndPlay(job, platform(), resources(), log, result);
+            InstallPlugAndPlay(job, os, resources(), log, result);
     }
     InstallJobEnd end{result, job.settings.printerName, job.printersToDelete, job.driversToDelete};
     if (finished) finished(result);

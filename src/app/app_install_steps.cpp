@@ -17,27 +17,27 @@ void writeBack(const InstallJobInputs& job, InstallSettings& settings,
 
 void AppContext::registerPortMonitor() {
     AppInstallLog log = installLog();
-    RegisterPortMonitor(installJobInputs(), platform(), resources(), log);
+    RegisterPortMonitor(installJobInputs(), installServices(), resources(), log);
 }
 
 void AppContext::logInstallInfo() {
     InstallJobInputs job = installJobInputs();
     AppInstallLog log = installLog();
-    LogInstallInfo(job, platform(), log);
+    LogInstallInfo(job, platform().spooler, log);
     writeBack(job, settings, driversToDelete);
 }
 
 void AppContext::stageAndRegisterDriver(InstallResult& result) {
     InstallJobInputs job = installJobInputs();
     AppInstallLog log = installLog();
-    StageAndRegisterDriver(job, platform(), resources(), log, result);
+    StageAndRegisterDriver(job, installServices(), resources(), log, result);
     writeBack(job, settings, driversToDelete);
 }
 
 void AppContext::installPlugAndPlay(InstallResult& result) {
     InstallJobInputs job = installJobInputs();
     AppInstallLog log = installLog();
-    InstallPlugAndPlay(job, platform(), resources(), log, result);
+    InstallPlugAndPlay(job, installServices(), resources(), log, result);
     writeBack(job, settings, driversToDelete);
 }
 

@@ -21,6 +21,11 @@ RemovalOutcome AppContext::removeOldDrivers() {
     return outcome;
 }
 
+RemovalServices AppContext::removalServices() const {
+    Platform& os = platform();
+    return RemovalServices{os.spooler, os.system, os.serviceControl, os.clock};
+}
+
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     auto send = [&](std::uint32_t message, std::uintptr_t wParam) { tk::sendMessage(job.mainWindow, message, wParam, 0); };
     send(msg::kRemovalAnimation, 1);
@@ -28,10 +33,8 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     send(msg::kPrinterButtons, 0);
     send(msg::kRunningRow, 0);
     AppInstallLog log = installLog(job.mainWindow);
-    Platform& os = platform();
-    const RemovalServices services{os.spooler, os.system, os.serviceControl, os.clock};
     const RemovalOutcome outcome =
-        RemoveOldDrivers(services, job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+        RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
     job.printersToDelete.clear();
     job.driversToDelete.clear();
     send(msg::kRemovalAnimation, 0);

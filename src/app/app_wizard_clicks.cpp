@@ -100,7 +100,7 @@ void AppContext::onControlClick(tk::Control& sender, const WizardUi& ui) {
         // the system's generic text driver, when the user agrees.
         const auto set = modelDriverSets.find(settings.modelId);
         settings.useGenericDriver = false;
-        if (set != modelDriverSets.end() && !ArchiveHasDriverFiles(set->second, platform(), resources())) {
+        if (set != modelDriverSets.end() && !ArchiveHasDriverFiles(set->second, platform().system, resources())) {
             if (ui.dialogs.showMessage(text(L"tip.dlgtitle"), text(L"tip.askgenericdriver")) != 1) return;
             settings.useGenericDriver = true;
         }

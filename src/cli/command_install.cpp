@@ -55,7 +55,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     s.openProperties = false;
     s.quiet = o.quiet;
     s.useGenericDriver = false;
-    if (!ArchiveHasDriverFiles(set, c.platform(), c.resources())) {
+    if (!ArchiveHasDriverFiles(set, c.platform().system, c.resources())) {
         if (!o.generic) {
             out.fail(c.text(L"tip.nomodeldriverfiles"));
             return finish(out, exitcode::kFailure);

@@ -16,8 +16,8 @@
 
 namespace pos {
 
-void StageAndRegisterDriver(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
-                            InstallResult& result) {
+void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+                            InstallLog& log, InstallResult& result) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
 
@@ -73,7 +73,7 @@ void LogDriverRefusal(InstallLog& log, Win32Error error) {
     if (error == spool::kPrinterDriverWarned) log.append(log.text(L"tip.driverwarned"), true, false);
 }
 
-void CreatePrinterQueue(InstallJobInputs& job, Platform& p, InstallLog& log, std::wstring_view driverName,
+void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
                         InstallResult& result) {
     log.append(log.text(L"tip.startinstallprinter") + L"(" + job.settings.printerName + L")", false, false);
     const auto showProperties = [&] {

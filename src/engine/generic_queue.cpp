@@ -12,8 +12,8 @@ namespace pos {
 namespace {
 
 // "C:\Windows\inf\ntprint.inf" from the system directory's parent.
-std::wstring systemPrintInf(Platform& p) {
-    const auto system = p.fileSystem.systemDirectory();
+std::wstring systemPrintInf(FileSystem& files) {
+    const auto system = files.systemDirectory();
     std::wstring windows = system.ok() ? system.value : L"C:\\Windows\\system32";
     const auto slash = windows.find_last_of(L'\\');
     if (slash != std::wstring::npos) windows.resize(slash);
@@ -22,20 +22,20 @@ std::wstring systemPrintInf(Platform& p) {
 
 }  // namespace
 
-bool ArchiveHasDriverFiles(const ModelDriverSet& set, Platform& p, const tk::ResourceManager& resources) {
-    const auto& files = architectureFiles(set, p.system.nativeProcessorArchitecture());
+bool ArchiveHasDriverFiles(const ModelDriverSet& set, SystemInfo& system, const tk::ResourceManager& resources) {
+    const auto& files = architectureFiles(set, system.nativeProcessorArchitecture());
     if (files.empty()) return false;
     for (const auto& path : files)
         if (!resources.readFile(path)) return false;
     return true;
 }
 
-void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, InstallResult& result) {
+void InstallGenericQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, InstallResult& result) {
     const std::wstring driver(kGenericDriverName);
     log.append(log.text(L"tip.usegenericdriver"), false, false);
     if (!driverExists(p.spooler, p.system, driver)) {
         log.append(log.text(L"tip.startinstalldriver") + L"(" + driver + L")", false, false);
-        const std::wstring inf = systemPrintInf(p);
+        const std::wstring inf = systemPrintInf(p.fileSystem);
         Win32Error e = p.spooler.installDriverFromPackage(inf, driver, nativeDriverEnvironment(p.system));
         // A call that reports success is believed only when the driver is there.
         if (e == err::kSuccess && !driverExists(p.spooler, p.system, driver)) e = spool::kUnknownPrinterDriver;
@@ -43,7 +43,7 @@ void InstallGenericQueue(InstallJobInputs& job, Platform& p, InstallLog& log, In
             log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
             LogDriverRefusal(log, e);
             log.append(log.text(L"tip.tryinstallagain"), false, false);
-            if (loggedTimeout(runSystemProgramAndWait(p, commands::kRunDll,
+            if (loggedTimeout(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll,
                                                       fillCommand(commands::kPrintUiInstall, {driver, inf}) +
                                                           std::wstring(commands::kPrintUiQuiet),
                                                       shellexec::kHide, job.mainWindow),

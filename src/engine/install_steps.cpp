@@ -8,7 +8,7 @@
 
 namespace pos {
 
-void RegisterPortMonitor(const InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources,
+void RegisterPortMonitor(const InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
                          InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
@@ -31,11 +31,11 @@ void RegisterPortMonitor(const InstallJobInputs& job, Platform& p, const tk::Res
         log.append(log.text(L"tip.monitoraddfail", log.errorText(e)) + L"( " + set.monitorName + L" )", true, false);
 }
 
-void LogInstallInfo(InstallJobInputs& job, Platform& p, InstallLog& log) {
+void LogInstallInfo(InstallJobInputs& job, Spooler& spooler, InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
     std::wstring name = set.printerName;
-    for (int n = 1; printerExists(p.spooler, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
+    for (int n = 1; printerExists(spooler, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
     job.settings.printerName = name;
     job.driversToDelete.clear();
     job.driversToDelete.emplace(set.driverName, set.driverName);

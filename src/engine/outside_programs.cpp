@@ -46,10 +46,10 @@ int createFolderPath(FileSystem& files, std::wstring_view path) {
     return 0;
 }
 
-Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstring_view parameters, int show,
-                      tk::WindowHandle owner) {
+Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
+                      int show, tk::WindowHandle owner) {
     if (!isFullPath(program)) return kBadPathName;
-    const auto system = platform.fileSystem.systemDirectory();
+    const auto system = files.systemDirectory();
     if (!system.ok()) return system.error;
     ShellExecuteRequest request;
     request.mask = shellexec::kNoCloseProcess;
@@ -60,7 +60,7 @@ Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstrin
     request.directory = system.value;
     request.show = show;
     std::unique_ptr<ShellProcess> process;
-    const Win32Error e = platform.shell.execute(request, process);
+    const Win32Error e = shell.execute(request, process);
     if (e != err::kSuccess || !process) return e;
     return process->wait(kOutsideProgramLimitMs) == err::kWaitTimeout ? err::kWaitTimeout : err::kSuccess;
 }
@@ -71,16 +71,17 @@ bool loggedTimeout(Win32Error result, std::wstring_view program, InstallLog& log
     return true;
 }
 
-Win32Error runSystemProgramAndWait(Platform& platform, std::wstring_view fileName, std::wstring_view parameters,
-                                   int show, tk::WindowHandle owner) {
-    const auto program = systemProgramPath(platform.fileSystem, fileName);
+Win32Error runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
+                                   std::wstring_view parameters, int show, tk::WindowHandle owner) {
+    const auto program = systemProgramPath(files, fileName);
     if (!program.ok()) return program.error;
-    return runAndWait(platform, program.value, parameters, show, owner);
+    return runAndWait(files, shell, program.value, parameters, show, owner);
 }
 
-Win32Error addTrustedPublisher(Platform& platform, std::wstring_view certificatePath, tk::WindowHandle owner) {
-    return runSystemProgramAndWait(platform, commands::kCertUtil, fillCommand(commands::kAddStore, {certificatePath}),
-                                  shellexec::kHide, owner);
+Win32Error addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
+                               tk::WindowHandle owner) {
+    return runSystemProgramAndWait(files, shell, commands::kCertUtil,
+                                   fillCommand(commands::kAddStore, {certificatePath}), shellexec::kHide, owner);
 }
 
 }  // namespace pos

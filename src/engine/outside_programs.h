@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "base/install_log.h"
-#include "platform/platform.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {
@@ -42,19 +43,20 @@ inline constexpr std::uint32_t kOutsideProgramLimitMs = 10u * 60u * 1000u;
 // the start's error, err::kWaitTimeout when the program still ran at the
 // limit, else 0; a program without a full path is refused with 161 (bad path
 // name), never searched for.
-Win32Error runAndWait(Platform& platform, std::wstring_view program, std::wstring_view parameters, int show,
-                      tk::WindowHandle owner);
+Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
+                      int show, tk::WindowHandle owner);
 
 // True, after a red line naming `program`, when `result` says the program
 // did not end in time; the step that waited for it then fails.
 bool loggedTimeout(Win32Error result, std::wstring_view program, InstallLog& log);
 
 // runAndWait of a program of the system directory ("rundll32.exe").
-Win32Error runSystemProgramAndWait(Platform& platform, std::wstring_view fileName, std::wstring_view parameters,
-                                   int show, tk::WindowHandle owner);
+Win32Error runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
+                                   std::wstring_view parameters, int show, tk::WindowHandle owner);
 
 // Adds the certificate to the trusted publishers with certutil (hidden) and
 // waits for it; its exit code is not examined. Returns runAndWait's answer.
-Win32Error addTrustedPublisher(Platform& platform, std::wstring_view certificatePath, tk::WindowHandle owner);
+Win32Error addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
+                               tk::WindowHandle owner);
 
 }  // namespace pos

@@ -43,8 +43,8 @@ PackageLocation packageLocation(FileSystem& files) {
 
 }  // namespace
 
-void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceManager& resources, InstallLog& log,
-                        InstallResult& result) {
+void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+                        InstallLog& log, InstallResult& result) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
     FileSystem& files = p.fileSystem;
@@ -116,8 +116,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     const bool vistaOrLater = IsVistaOrLater(p.system);
-    if (vistaOrLater &&
-        loggedTimeout(addTrustedPublisher(p, folder + set.certificateFile, job.mainWindow), commands::kCertUtil, log))
+    if (vistaOrLater && loggedTimeout(addTrustedPublisher(p.fileSystem, p.shell, folder + set.certificateFile,
+                                                          job.mainWindow),
+                                      commands::kCertUtil, log))
         return;
 
     const std::wstring infPath = folder + set.infName;
@@ -127,7 +128,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
     // quiet install shows nothing, and asks the print UI for no questions.
     std::wstring printUi = fillCommand(commands::kPrintUiInstall, {set.driverName, infPath});
     if (job.settings.quiet) printUi += commands::kPrintUiQuiet;
-    if (loggedTimeout(runSystemProgramAndWait(p, commands::kRunDll, printUi,
+    if (loggedTimeout(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll, printUi,
                                               job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal,
                                               job.mainWindow),
                       commands::kRunDll, log))
@@ -145,12 +146,14 @@ void InstallPlugAndPlay(InstallJobInputs& job, Platform& p, const tk::ResourceMa
         if (p.pnpInstaller.createDeviceInfoList(job.mainWindow.native, list) == err::kSuccess) {
             (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
             p.clock.sleep(100);
-            if (loggedTimeout(runAndWait(p, folder + tool, fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
+            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
+                                         fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
                                          shellexec::kHide, job.mainWindow),
                               tool, log))
                 return;
-            if (loggedTimeout(runAndWait(p, folder + tool, fillCommand(commands::kDevconRemove, {kHardwareId}),
-                                         shellexec::kHide, job.mainWindow),
+            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
+                                         fillCommand(commands::kDevconRemove, {kHardwareId}), shellexec::kHide,
+                                         job.mainWindow),
                               tool, log))
                 return;
         }

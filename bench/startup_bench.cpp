@@ -57,7 +57,7 @@ void BM_StartupWork(benchmark::State& state) {
     machine.setResource(129, L"ZIPRES", startupArchive());
     for (auto _ : state) {
         BenchToolkit toolkit;
-        pos::openResourceArchive(machine.platform(), toolkit);
+        pos::openResourceArchive(machine.platform().resources, toolkit);
         pos::ModelCatalog::instance().build();
         pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources()});
         context.languages.emplace(pos::kLangChinese, pos::LanguageEntry{pos::kLangChinese, L"lan_cn.xml"});

@@ -9,11 +9,11 @@
 
 namespace pos {
 
-bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit) {
+bool openResourceArchive(ModuleResources& module, tk::Toolkit& toolkit) {
     auto& resources = toolkit.resources();
     toolkit.setResourceKind(tk::ResourceKind::ZipInModuleResource);
-    resources.setResourcePath(platform.resources.programFolder() + L"skin\\Tessaly\\");
-    const auto loaded = platform.resources.load(kResourceArchiveId, kResourceArchiveType);
+    resources.setResourcePath(module.programFolder() + L"skin\\Tessaly\\");
+    const auto loaded = module.load(kResourceArchiveId, kResourceArchiveType);
     if (!loaded.ok() || loaded.value.empty()) return false;
     // Module resources stay mapped for the whole run, so the archive reads
     // them in place.
@@ -28,7 +28,7 @@ AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse c
     if (com == ComUse::ComAndOle) platform.com.oleInitialize();
 
     services.toolkit.setInstance(instanceHandle);
-    openResourceArchive(platform, services.toolkit);
+    openResourceArchive(platform.resources, services.toolkit);
     ModelCatalog::instance().build();
 
     // First use of the context: it is built here, with its driver sets.
@@ -53,7 +53,7 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
     // One install at a time on the machine: a second wizard, or one started
     // while a command-line install runs, says so and ends.
     std::unique_ptr<NamedLock> lock;
-    if (acquireInstallLock(services.platform, lock) == err::kLockHeld) {
+    if (acquireInstallLock(services.platform.session, lock) == err::kLockHeld) {
         loadStartLanguage(context.resources(), context.defaultLanguage());
         services.toolkit.messageBoxes().show(tk::WindowHandle{}, context.text(L"tip.anotherinstall"),
                                              context.text(L"tip.dlgtitle"), tk::mb::kIconInformation);

@@ -40,7 +40,7 @@ struct EntryServices {
 // Opens the archive held in the program's resource and reads its resource
 // map. A missing, empty or unreadable resource is skipped: start-up goes on
 // and the windows find no layouts. Returns whether an archive was opened.
-bool openResourceArchive(Platform& platform, tk::Toolkit& toolkit);
+bool openResourceArchive(ModuleResources& module, tk::Toolkit& toolkit);
 
 // How much of COM a process start brings up: the wizard needs COM and OLE;
 // a command that starts outside programs needs COM; a list needs neither

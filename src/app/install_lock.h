@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/session.h"
 
 namespace pos {
 
 inline constexpr wchar_t kInstallLockName[] = L"Install";
 
 // 0 and the held lock, or err::kLockHeld while another install holds it.
-[[nodiscard]] inline Win32Error acquireInstallLock(Platform& platform, std::unique_ptr<NamedLock>& lock) {
-    return platform.session.acquireNamedLock(kInstallLockName, lock);
+[[nodiscard]] inline Win32Error acquireInstallLock(Session& session, std::unique_ptr<NamedLock>& lock) {
+    return session.acquireNamedLock(kInstallLockName, lock);
 }
 
 }  // namespace pos

@@ -100,7 +100,7 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
         out.tell(c.text(L"tip.needadmin"));
         return exitcode::kNotElevated;
     }
-    if (acquireInstallLock(p, lock) != err::kSuccess) {
+    if (acquireInstallLock(p.session, lock) != err::kSuccess) {
         out.tell(c.text(L"tip.anotherinstall"));
         return exitcode::kAnotherInstall;
     }

@@ -161,7 +161,7 @@ TEST_F(EntryTest, TheRunsLogFileTakesTheTraceOfTheRun) {
 TEST_F(EntryTest, ASecondInstallerSaysAnotherRunsAndEndsWith1618) {
     machine.setResource(129, L"ZIPRES", test::buildSkinArchive());
     std::unique_ptr<NamedLock> first;
-    ASSERT_EQ(acquireInstallLock(machine.platform(), first), err::kSuccess);
+    ASSERT_EQ(acquireInstallLock(machine.platform().session, first), err::kSuccess);
     EXPECT_EQ(run(), kAnotherInstallRunning);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"setInstance", "setResourceKind", "shutdown"}));
     ASSERT_EQ(toolkit.boxes().shown().size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(EntryTest, ASecondInstallerSaysAnotherRunsAndEndsWith1618) {
     // is open and writes its installs to the log file.
     toolkit.duringLoop = [&] {
         std::unique_ptr<NamedLock> second;
-        EXPECT_EQ(acquireInstallLock(machine.platform(), second), err::kLockHeld);
+        EXPECT_EQ(acquireInstallLock(machine.platform().session, second), err::kLockHeld);
     };
     EXPECT_EQ(run(), 0);
     ASSERT_NE(context.logFile, nullptr);
@@ -199,7 +199,7 @@ TEST_F(EntryTest, MissingEmptyOrDamagedArchiveIsSkippedAndIdsShowBare) {
         m.setResource(129, L"ZIPRES", bytes);
         Journal j;
         RecordingToolkit tk(j);
-        EXPECT_FALSE(openResourceArchive(m.platform(), tk));
+        EXPECT_FALSE(openResourceArchive(m.platform().resources, tk));
         EXPECT_FALSE(tk.resources().loadLanguage(L"lan_en.xml"));
         EXPECT_EQ(tk.resources().getText(L"tip.yes"), L"tip.yes");
     }

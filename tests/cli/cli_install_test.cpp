@@ -119,7 +119,7 @@ TEST_F(CliInstallTest, NotElevatedExitsWith5AndAnotherInstallWith1618) {
 
     // The wizard (or another command) holds the install lock.
     std::unique_ptr<NamedLock> wizard;
-    ASSERT_EQ(acquireInstallLock(machine.platform(), wizard), err::kSuccess);
+    ASSERT_EQ(acquireInstallLock(machine.platform().session, wizard), err::kSuccess);
     machine.session.console.clear();
     EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kAnotherInstall);
     EXPECT_EQ(run(L"/remove /model 6"), code::kAnotherInstall);
@@ -130,7 +130,7 @@ TEST_F(CliInstallTest, NotElevatedExitsWith5AndAnotherInstallWith1618) {
     wizard.reset();
     EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kSuccess);
     // The command let the lock go when it ended.
-    ASSERT_EQ(acquireInstallLock(machine.platform(), wizard), err::kSuccess);
+    ASSERT_EQ(acquireInstallLock(machine.platform().session, wizard), err::kSuccess);
 }
 
 TEST_F(CliInstallTest, ALockAStandardUserTookFirstKeepsNoInstallOut) {
@@ -143,7 +143,7 @@ TEST_F(CliInstallTest, ALockAStandardUserTookFirstKeepsNoInstallOut) {
     // Outside the Administrators group the lock can't be had at all.
     machine.session.elevated = false;
     std::unique_ptr<NamedLock> lock;
-    EXPECT_EQ(acquireInstallLock(machine.platform(), lock), err::kAccessDenied);
+    EXPECT_EQ(acquireInstallLock(machine.platform().session, lock), err::kAccessDenied);
     EXPECT_FALSE(lock);
 }
 

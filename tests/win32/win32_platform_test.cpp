@@ -86,7 +86,7 @@ TEST(Win32PlatformTest, ArchiveComesFromTheModuleResource) {
     EXPECT_FALSE(missing.ok());
 
     NullToolkit toolkit;
-    ASSERT_TRUE(openResourceArchive(p, toolkit));
+    ASSERT_TRUE(openResourceArchive(p.resources, toolkit));
     EXPECT_TRUE(toolkit.resources().loadLanguage(L"lan_en.xml"));
     EXPECT_EQ(toolkit.resources().getText(L"addport.title"), L"Add Port");
     const std::wstring folder = p.resources.programFolder();

@@ -50,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
     static pos::tk::Win32Toolkit toolkit;
     const Options options = parse(argc, argv);
     toolkit.setInstance(nullptr);
-    pos::openResourceArchive(platform.platform(), toolkit);
+    pos::openResourceArchive(platform.platform().resources, toolkit);
     toolkit.resources().loadLanguage(options.language);
 
     auto main = gallery::makeMainWindow(toolkit.resources(), platform.platform(), options.sample);

@@ -74,7 +74,7 @@ int wmain(int argc, wchar_t** argv) {
     toolkit.setInstance(nullptr);
     // The skin comes from this program's own resource 129, as in the product.
     static pos::win32::Win32Platform real;
-    if (!openResourceArchive(real.platform(), toolkit)) return 3;
+    if (!openResourceArchive(real.platform().resources, toolkit)) return 3;
     toolkit.resources().loadLanguage(L"lan_" + argument(argc, argv, L"--lang", L"en") + L".xml");
     static AppContext app(AppServices{machine.platform(), toolkit.resources()});
     const PopupContext context{app, toolkit.messageBoxes()};

@@ -85,7 +85,7 @@ void BM_ListPorts(benchmark::State& state) {
     }
     std::vector<pos::PortEntry> list;
     for (auto _ : state) {
-        pos::ListPorts(m->platform(), list);
+        pos::ListPorts(m->platform().spoolerPorts, {m->platform().deviceSetup, m->platform().registry}, list);
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["entries"] = static_cast<double>(list.size());
@@ -105,7 +105,7 @@ std::uint64_t callsOf(const std::string& body) {
                                 error))
         return 0;
     std::vector<pos::PortEntry> list;
-    pos::ListPorts(m.platform(), list);
+    pos::ListPorts(m.platform().spoolerPorts, {m.platform().deviceSetup, m.platform().registry}, list);
     return m.devices.calls + m.spoolerPorts.calls;
 }
 

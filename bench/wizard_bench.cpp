@@ -158,8 +158,9 @@ void BM_ListPorts500(benchmark::State& state) {
     sim::SimMachine machine;
     addPorts(machine, 500);
     std::vector<PortEntry> ports;
+    Platform& p = machine.platform();
     for (auto _ : state) {
-        ListPorts(machine.platform(), ports);
+        ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, ports);
         benchmark::DoNotOptimize(ports.data());
     }
 }

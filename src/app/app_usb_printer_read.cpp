@@ -12,11 +12,11 @@
 
 namespace pos {
 
-JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, Platform& platform, tk::WindowHandle window,
+JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, tk::WindowHandle window,
                                      std::uint32_t message) {
-    return jobs.start([&platform, window, message](const StopToken& stop) {
+    return jobs.start([usb, window, message](const StopToken& stop) {
         std::vector<UsbPrinterRecord> printers;
-        ListAttachedUsbPrinters(platform, printers, stop);
+        ListAttachedUsbPrinters(usb, printers, stop);
         // After a stop the window is going or gone: nobody waits for the list.
         if (!stop.stopRequested()) (void)tk::sendMessage(window, message, 0, reinterpret_cast<std::intptr_t>(&printers));
     });
@@ -34,7 +34,7 @@ void AppContext::readUsbPrintersForCombo(const WizardUi& ui, PortPreference pref
     // without its result reaching the window (none was open) is done with.
     if (usbReadJob_ != JobRunner::kNoJob && jobs.running(usbReadJob_)) return;
 
-    usbReadJob_ = StartUsbPrinterRead(jobs, platform(), mainWindow, msg::kUsbPrintersRead);
+    usbReadJob_ = StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry}, mainWindow, msg::kUsbPrintersRead);
     // Without a thread the spooler's other ports are still offered.
     if (usbReadJob_ == JobRunner::kNoJob) onUsbPrintersRead(ui, {});
 }

@@ -96,7 +96,7 @@ void AppContext::onUsbPrintersRead(const WizardUi& ui, const std::vector<UsbPrin
     if (!combo) return;
     combo->removeAll();
     combo->setEnabled(true);
-    ListPorts(platform(), printers, ports);
+    ListPorts(platform().spoolerPorts, printers, ports);
     for (const PortEntry& port : ports) {
         auto row = std::make_unique<tk::ListLabelElement>();
         row->setText(portRowText(port));

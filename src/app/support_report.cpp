@@ -72,9 +72,9 @@ std::vector<std::uint8_t> BuildSupportReport(AppContext& c) {
 
     // One read of the USB printers serves both the port list and its own list.
     std::vector<UsbPrinterRecord> usb;
-    ListAttachedUsbPrinters(p, usb);
+    ListAttachedUsbPrinters({p.deviceSetup, p.registry}, usb);
     std::vector<PortEntry> ports;
-    ListPorts(p, usb, ports);
+    ListPorts(p.spoolerPorts, usb, ports);
     std::vector<std::wstring> portLines;
     for (const auto& port : ports) portLines.push_back(portRecord(port));
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/job_runner.h"
-#include "platform/platform.h"
+#include "devices/usb_services.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {
@@ -14,8 +14,8 @@ namespace pos {
 // Starts a job of `jobs` that lists the attached USB printers and sends
 // `message` to `window` with a const std::vector<UsbPrinterRecord>* in
 // lParam, unless a stop was asked meanwhile (the window is going). kNoJob
-// when no thread could be started. platform must outlive the runner's jobs.
-[[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, Platform& platform, tk::WindowHandle window,
+// when no thread could be started. The services must outlive the runner's jobs.
+[[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, tk::WindowHandle window,
                                                    std::uint32_t message);
 
 }  // namespace pos

@@ -34,11 +34,12 @@ bool addressLooksValid(std::wstring_view address) {
 }  // namespace
 
 void listPortsOfRunningSpooler(AppContext& c) {
-    ListPorts(c.platform(), c.ports);
+    Platform& p = c.platform();
+    ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
     if (!c.ports.empty()) return;
     // A stopped spooler lists no ports: start it and ask again. Asking first
     // spares the service manager's round trips when it runs, as it mostly does.
-    if (startSpooler(c.platform().serviceControl, c.platform().clock) != -1) ListPorts(c.platform(), c.ports);
+    if (startSpooler(p.serviceControl, p.clock) != -1) ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
 }
 
 CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {

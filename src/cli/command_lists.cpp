@@ -38,7 +38,7 @@ std::vector<std::wstring> modelRecords(AppContext& c) {
 
 std::vector<std::wstring> usbRecords(AppContext& c) {
     std::vector<UsbPrinterRecord> printers;
-    ListAttachedUsbPrinters(c.platform(), printers);
+    ListAttachedUsbPrinters({c.platform().deviceSetup, c.platform().registry}, printers);
     std::vector<std::wstring> out;
     for (const auto& r : printers) out.push_back(usbPrinterRecord(r));
     return out;

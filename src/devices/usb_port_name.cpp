@@ -11,14 +11,14 @@ constexpr std::size_t kMaxKeyChars = 1023;  // the key path's buffer, terminator
 
 }  // namespace
 
-bool LookupUsbPortName(Platform& platform, std::wstring_view hashedInstanceId, std::wstring& portName) {
+bool LookupUsbPortName(Registry& registry, std::wstring_view hashedInstanceId, std::wstring& portName) {
     std::wstring path;
     path.reserve(kKeyHead.size() + hashedInstanceId.size() + kKeyTail.size());
     path.append(kKeyHead).append(hashedInstanceId).append(kKeyTail);
     // A path that would not fit is not looked up at all: a cut path names another key.
     if (path.size() > kMaxKeyChars) return false;
     std::unique_ptr<RegistryKey> key;
-    if (platform.registry.openKey(RegistryHive::LocalMachine, path, regaccess::kKeyRead, key) != err::kSuccess || !key)
+    if (registry.openKey(RegistryHive::LocalMachine, path, regaccess::kKeyRead, key) != err::kSuccess || !key)
         return false;
     const auto number = key->readDword(L"Port Number");
     if (!number.ok() || number.value == 0) return false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/registry.h"
 
 namespace pos {
 
@@ -12,6 +12,6 @@ namespace pos {
 // device's instance id with every "\" replaced by "#". True with "USB" and
 // the "Port Number" in at least three digits; false when the value is missing
 // or 0.
-[[nodiscard]] bool LookupUsbPortName(Platform& platform, std::wstring_view hashedInstanceId, std::wstring& portName);
+[[nodiscard]] bool LookupUsbPortName(Registry& registry, std::wstring_view hashedInstanceId, std::wstring& portName);
 
 }  // namespace pos

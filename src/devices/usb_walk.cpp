@@ -29,8 +29,8 @@ struct PortFindings {
 
 class UsbWalk {
 public:
-    UsbWalk(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop)
-        : platform_(platform), setup_(platform.deviceSetup), nodes_(setup_), records_(records), stop_(stop) {}
+    UsbWalk(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop)
+        : registry_(usb.registry), setup_(usb.deviceSetup), nodes_(setup_), records_(records), stop_(stop) {}
 
     void run() {
         std::unique_ptr<DeviceInfoSet> set;
@@ -144,14 +144,14 @@ private:
                 std::wstring hashed = *id;
                 std::replace(hashed.begin(), hashed.end(), L'\\', L'#');
                 std::wstring portName;
-                if (LookupUsbPortName(platform_, hashed, portName)) r.portName = std::move(portName);
+                if (LookupUsbPortName(registry_, hashed, portName)) r.portName = std::move(portName);
             }
         }
         if (const auto* itf = nodes_.findPrinterInterface(driverKey)) r.printerInterfacePath = *itf;
         return r;
     }
 
-    Platform& platform_;
+    Registry& registry_;
     DeviceSetup& setup_;
     usb::UsbDeviceNodes nodes_;
     std::vector<UsbPrinterRecord>& records_;
@@ -161,8 +161,8 @@ private:
 
 }  // namespace
 
-void WalkUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
-    UsbWalk(platform, records, stop).run();
+void WalkUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
+    UsbWalk(usb, records, stop).run();
 }
 
 }  // namespace pos

@@ -6,7 +6,7 @@
 
 #include "base/job_runner.h"
 #include "devices/usb_printer_record.h"
-#include "platform/platform.h"
+#include "devices/usb_services.h"
 
 namespace pos {
 
@@ -15,6 +15,6 @@ namespace pos {
 // external hub walked where it hangs. Whatever can't be read is skipped;
 // nothing is reported. A stop asked through `stop` ends the walk before the
 // next controller or hub port, with the records found so far.
-void WalkUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop = {});
+void WalkUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop = {});
 
 }  // namespace pos

@@ -14,7 +14,7 @@ bool startsWith(std::wstring_view text, std::wstring_view prefix) noexcept {
 
 // Classifies one port by the first rule that applies; false when the port is
 // not offered.
-bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>& usb, PortEntry& entry) {
+bool classify(SpoolerPorts& ports, const std::map<std::wstring, UsbPrinterRecord>& usb, PortEntry& entry) {
     if (startsWith(entry.name, L"USB")) {
         const auto it = usb.find(entry.name);
         if (it == usb.end()) return false;  // no printer attached to it now
@@ -38,7 +38,7 @@ bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>
     if (entry.description.find(L"TCP/IP") != std::wstring::npos) {
         std::wstring address;
         std::uint32_t tcpPort = 0;
-        if (ReadNetworkPortConfig(platform.spoolerPorts, entry.name, address, tcpPort)) {
+        if (ReadNetworkPortConfig(ports, entry.name, address, tcpPort)) {
             entry.address = std::move(address);
             entry.tcpPort = tcpPort;
         }
@@ -50,25 +50,25 @@ bool classify(Platform& platform, const std::map<std::wstring, UsbPrinterRecord>
 
 }  // namespace
 
-void ListPorts(Platform& platform, std::vector<PortEntry>& list) {
+void ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list) {
     std::vector<UsbPrinterRecord> attached;
-    ListAttachedUsbPrinters(platform, attached);
-    ListPorts(platform, attached, list);
+    ListAttachedUsbPrinters(usb, attached);
+    ListPorts(ports, attached, list);
 }
 
-void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list) {
+void ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list) {
     list.clear();
-    std::map<std::wstring, UsbPrinterRecord> usb;
-    for (const auto& r : attached) usb.insert_or_assign(r.portName, r);  // a later record replaces an earlier one
-    auto ports = platform.spoolerPorts.enumPorts();
-    if (!ports.ok()) return;
-    for (auto& info : ports.value) {
+    std::map<std::wstring, UsbPrinterRecord> byPort;
+    for (const auto& r : attached) byPort.insert_or_assign(r.portName, r);  // a later record replaces an earlier one
+    auto listed = ports.enumPorts();
+    if (!listed.ok()) return;
+    for (auto& info : listed.value) {
         PortEntry entry;
         entry.name = std::move(info.name);
         entry.description = std::move(info.description);
         entry.monitor = std::move(info.monitor);
         entry.address = entry.name;
-        if (classify(platform, usb, entry)) list.push_back(std::move(entry));
+        if (classify(ports, byPort, entry)) list.push_back(std::move(entry));
     }
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "devices/usb_printer_record.h"
-#include "platform/platform.h"
+#include "devices/usb_services.h"
+#include "platform/spooler_ports.h"
 #include "ports/port_entry.h"
 
 namespace pos {
@@ -14,11 +15,11 @@ namespace pos {
 // Clears the list and refills it from the local spooler, in its enumeration
 // order. A USB port is listed only with a printer attached to it now; an
 // empty list means no usable port or a failed enumeration.
-void ListPorts(Platform& platform, std::vector<PortEntry>& list);
+void ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list);
 
 // The same with the attached USB printers already read (ListAttachedUsbPrinters):
 // only the spooler is asked, no device.
-void ListPorts(Platform& platform, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
+void ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
 
 // True when the local spooler has a port of exactly this name (case-sensitive).
 [[nodiscard]] bool PortExists(SpoolerPorts& ports, std::wstring_view name);

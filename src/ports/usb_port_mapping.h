@@ -6,7 +6,7 @@
 
 #include "base/job_runner.h"
 #include "devices/usb_printer_record.h"
-#include "platform/platform.h"
+#include "devices/usb_services.h"
 
 namespace pos {
 
@@ -15,6 +15,6 @@ namespace pos {
 // the registry, device path = the printer interface path, ids 0). Reads the
 // devices through their hubs: the wizard runs it on a job, whose stop ends
 // the walk early (and skips the fallback).
-void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop = {});
+void ListAttachedUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop = {});
 
 }  // namespace pos

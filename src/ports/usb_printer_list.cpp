@@ -23,10 +23,10 @@ std::wstring fallbackVidPidText(const std::wstring& instanceId) {
 
 // One record per present USB printer interface, from the device installer
 // and the registry alone.
-void listPrinterInterfaces(Platform& platform, std::vector<UsbPrinterRecord>& records) {
+void listPrinterInterfaces(const UsbServices& usb, std::vector<UsbPrinterRecord>& records) {
     records.clear();
     std::unique_ptr<DeviceInfoSet> set;
-    if (platform.deviceSetup.classDevices(DeviceInterfaceClass::UsbPrint, set) != err::kSuccess || !set) return;
+    if (usb.deviceSetup.classDevices(DeviceInterfaceClass::UsbPrint, set) != err::kSuccess || !set) return;
     DeviceInterface itf;
     for (std::uint32_t i = 0; set->enumInterface(nullptr, i, itf); ++i) {
         const auto detail = set->interfaceDetail(itf);
@@ -40,7 +40,7 @@ void listPrinterInterfaces(Platform& platform, std::vector<UsbPrinterRecord>& re
         std::wstring hashed = instanceId.value;
         std::replace(hashed.begin(), hashed.end(), L'\\', L'#');
         UsbPrinterRecord r;
-        if (!LookupUsbPortName(platform, hashed, r.portName)) r.portName.clear();
+        if (!LookupUsbPortName(usb.registry, hashed, r.portName)) r.portName.clear();
         r.vidPidText = fallbackVidPidText(instanceId.value);
         r.devicePath = detail.value.path;
         records.push_back(std::move(r));
@@ -49,12 +49,12 @@ void listPrinterInterfaces(Platform& platform, std::vector<UsbPrinterRecord>& re
 
 }  // namespace
 
-void ListAttachedUsbPrinters(Platform& platform, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
+void ListAttachedUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
     records.clear();
     std::vector<UsbPrinterRecord> walked;
-    WalkUsbPrinters(platform, walked, stop);
+    WalkUsbPrinters(usb, walked, stop);
     records = std::move(walked);
-    if (records.empty() && !stop.stopRequested()) listPrinterInterfaces(platform, records);
+    if (records.empty() && !stop.stopRequested()) listPrinterInterfaces(usb, records);
 }
 
 }  // namespace pos

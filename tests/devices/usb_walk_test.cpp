@@ -11,7 +11,7 @@ using testing::machineFrom;
 
 std::vector<UsbPrinterRecord> walk(sim::SimMachine& m) {
     std::vector<UsbPrinterRecord> records;
-    WalkUsbPrinters(m.platform(), records);
+    WalkUsbPrinters({m.platform().deviceSetup, m.platform().registry}, records);
     return records;
 }
 

@@ -100,7 +100,9 @@ TEST(FaultSweep, UsbWalk) {
         EXPECT_TRUE(sim::loadScenarioFile(w->machine, std::string(POS_SCENARIO_DIR) + "/usb-shop-counter.xml", error));
         return w;
     };
-    flow.run = [](WalkWorld& w) { WalkUsbPrinters(w.machine.platform(), w.records); };
+    flow.run = [](WalkWorld& w) {
+        WalkUsbPrinters({w.machine.platform().deviceSetup, w.machine.platform().registry}, w.records);
+    };
     flow.check = [](WalkWorld& w, const Injection* injection) {
         if (!injection) {
             good = w.records;

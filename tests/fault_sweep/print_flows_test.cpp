@@ -54,7 +54,8 @@ Flow<PrintWorld> printFlow(const std::string& name, const std::string& scenario,
             }
             for (auto& [portName, record] : w->machine.spoolerPorts.tcpRecords) record.portNumber = w->peer.port();
         }
-        ListPorts(w->machine.platform(), w->context.ports);
+        Platform& p = w->machine.platform();
+        ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, w->context.ports);
         return w;
     };
     flow.run = [](PrintWorld& w) {

@@ -11,7 +11,7 @@ using testing::machineFrom;
 
 std::vector<PortEntry> listed(sim::SimMachine& m) {
     std::vector<PortEntry> list(2);  // stale entries are destroyed
-    ListPorts(m.platform(), list);
+    ListPorts(m.platform().spoolerPorts, {m.platform().deviceSetup, m.platform().registry}, list);
     return list;
 }
 

@@ -14,7 +14,7 @@ using testing::machineFrom;
 
 std::vector<UsbPrinterRecord> attached(sim::SimMachine& m) {
     std::vector<UsbPrinterRecord> records{UsbPrinterRecord{}};  // stale content is cleared
-    ListAttachedUsbPrinters(m.platform(), records);
+    ListAttachedUsbPrinters({m.platform().deviceSetup, m.platform().registry}, records);
     return records;
 }
 
@@ -69,14 +69,14 @@ TEST(UsbPortMappingTest, LookupFormatsThePortNumber) {
                                            {100u, L"USB100"}, {1001u, L"USB1001"}}) {
         m.setRegistryDword(key, 0, L"Port Number", number);
         std::wstring name = L"untouched";
-        ASSERT_TRUE(LookupUsbPortName(m.platform(), L"USB#X", name));
+        ASSERT_TRUE(LookupUsbPortName(m.platform().registry, L"USB#X", name));
         EXPECT_EQ(name, expected);
     }
     m.setRegistryDword(key, 0, L"Port Number", 0);
     std::wstring name = L"untouched";
-    EXPECT_FALSE(LookupUsbPortName(m.platform(), L"USB#X", name));
-    EXPECT_FALSE(LookupUsbPortName(m.platform(), L"USB#Y", name));
-    EXPECT_FALSE(LookupUsbPortName(m.platform(), std::wstring(1000, L'A'), name));  // the key would not fit
+    EXPECT_FALSE(LookupUsbPortName(m.platform().registry, L"USB#X", name));
+    EXPECT_FALSE(LookupUsbPortName(m.platform().registry, L"USB#Y", name));
+    EXPECT_FALSE(LookupUsbPortName(m.platform().registry, std::wstring(1000, L'A'), name));  // the key would not fit
     EXPECT_EQ(name, L"untouched");
 }
 

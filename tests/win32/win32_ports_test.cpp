@@ -34,7 +34,7 @@ TEST(Win32PortsTest, ListsTheSpoolersSerialAndParallelPortsAndSkipsFile) {
     ASSERT_FALSE(expected.empty());
 
     std::vector<PortEntry> list;
-    ListPorts(p, list);
+    ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, list);
     std::vector<std::wstring> local;
     for (const auto& e : list) {
         EXPECT_FALSE(startsWith(e.name, L"FILE"));
@@ -55,7 +55,7 @@ TEST(Win32PortsTest, ListsTheSpoolersSerialAndParallelPortsAndSkipsFile) {
 TEST(Win32PortsTest, ALocalPortHasNoTcpConfiguration) {
     Platform& p = realPlatform();
     std::vector<PortEntry> list;
-    ListPorts(p, list);
+    ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, list);
     for (const auto& e : list) {
         if (e.kind != PortKind::Serial && e.kind != PortKind::Parallel) continue;
         std::wstring address = L"untouched";
@@ -87,8 +87,8 @@ TEST(Win32PortsTest, DeviceEnumerationReturnsCleanly) {
         }
     }
     std::vector<UsbPrinterRecord> records;
-    WalkUsbPrinters(p, records);
-    ListAttachedUsbPrinters(p, records);
+    WalkUsbPrinters({p.deviceSetup, p.registry}, records);
+    ListAttachedUsbPrinters({p.deviceSetup, p.registry}, records);
     std::wstring port;
     EXPECT_FALSE(FindBluetoothSerialPort(p.deviceSetup, L"0123456789AB", port));
 }

@@ -37,7 +37,7 @@ int runAddPort(const Args& args) {
         printLine(added ? L"result: added" : L"result: failed");
     }
     std::vector<PortEntry> list;
-    ListPorts(platform, list);
+    ListPorts(platform.spoolerPorts, {platform.deviceSetup, platform.registry}, list);
     printLine(L"kind | name | address | device | tcp port | vendor | product");
     for (const auto& e : list) printLine(portLine(e));
     return 0;

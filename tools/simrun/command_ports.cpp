@@ -22,7 +22,8 @@ int runPorts(const Args& args) {
     auto machine = loadMachine(args);
     if (!machine) return 2;
     std::vector<PortEntry> list;
-    ListPorts(machine->platform(), list);
+    Platform& platform = machine->platform();
+    ListPorts(platform.spoolerPorts, {platform.deviceSetup, platform.registry}, list);
     printLine(L"kind | name | address | device | tcp port | vendor | product");
     for (const auto& e : list) printLine(portLine(e));
     return 0;

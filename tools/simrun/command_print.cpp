@@ -61,7 +61,8 @@ int runPrint(const Args& args) {
     (void)loadSkinLanguage(resources, context.languageId == kLangChinese ? kLangChinese : kLangEnglish);
     context.settings.listModelId = std::atoi(model->c_str());
 
-    ListPorts(machine->platform(), context.ports);
+    Platform& platform = machine->platform();
+    ListPorts(platform.spoolerPorts, {platform.deviceSetup, platform.registry}, context.ports);
     const std::wstring wantedPort = utf8ToWide(*portName);
     int selected = -1;
     for (std::size_t i = 0; i < context.ports.size(); ++i)

@@ -17,7 +17,7 @@ int runUsb(const Args& args) {
     auto machine = loadMachine(args);
     if (!machine) return 2;
     std::vector<UsbPrinterRecord> records;
-    ListAttachedUsbPrinters(machine->platform(), records);
+    ListAttachedUsbPrinters({machine->platform().deviceSetup, machine->platform().registry}, records);
     printLine(L"printers: " + decimal(static_cast<std::int64_t>(records.size())));
     int n = 0;
     for (const auto& r : records) {

@@ -102,7 +102,7 @@ void CPopShowUSB::fill() {
     records_.clear();
     listed_.clear();
     if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
-    readJob_ = StartUsbPrinterRead(app().jobs, app().platform(), handle(), msg::kUsbChooserRead);
+    readJob_ = StartUsbPrinterRead(app().jobs, {app().platform().deviceSetup, app().platform().registry}, handle(), msg::kUsbChooserRead);
     if (readJob_ == JobRunner::kNoJob) {
         showRecords({});
         return;

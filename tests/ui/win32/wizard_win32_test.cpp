@@ -53,7 +53,8 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     ASSERT_FALSE(context.usbPrintersBeingRead());
 
     std::vector<PortEntry> expected;
-    ListPorts(platform.platform(), expected);
+    Platform& p = platform.platform();
+    ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, expected);
     ASSERT_FALSE(expected.empty()) << "the system lists no usable port";
     auto* combo = window.paintManager().find<tk::Combo>(L"cbox_port_list");
     ASSERT_NE(combo, nullptr);

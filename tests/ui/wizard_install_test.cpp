@@ -2,7 +2,12 @@
 // removed, a failed install, the printer buttons, and closing mid-install.
 #include "ui/wizard_fixture.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "base/text.h"
+#include "ui/popups/gated_services.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/window/system_messages.h"
 
@@ -108,9 +113,27 @@ TEST_P(CloseDuringInstallTest, WaitsForTheJobThenClosesTheWindow) {
     auto u = ui();
     ASSERT_TRUE(u.selected(L"option_delete_olddriver"));
     context.settings.setDefault = 1;
+    // Once the phase is reached, the worker waits at its next system call
+    // until the window has been asked to close: a busy machine must not let
+    // the job end (and the window close) before the test's closes.
+    auto gate = std::make_shared<Gate>();
+    auto armed = std::make_shared<std::atomic<bool>>(false);
+    gate->hold();
+    struct Release {
+        std::shared_ptr<Gate> gate;
+        ~Release() { gate->release(); }
+    } release{gate};
+    machine.faults.setCallHook([gate, armed, ui = std::this_thread::get_id()](std::wstring_view, std::wstring_view) {
+        if (*armed && std::this_thread::get_id() != ui) gate->enter();
+    });
     ASSERT_TRUE(u.click(L"btn_start_install"));
     ASSERT_TRUE(context.installJobRunning());
-    if (*phase) ASSERT_TRUE(u.pumpUntil([&] { return logText().find(text(phase)) != std::wstring::npos; }));
+    // Armed in the same pump that shows the phase's line: the worker's next
+    // line and its end wait for the window, which pumps nothing meanwhile.
+    ASSERT_TRUE(u.pumpUntil([&] {
+        if (!*phase || logText().find(text(phase)) != std::wstring::npos) *armed = true;
+        return armed->load();
+    }));
     // The title bar's button, then the system menu's Close, then the step's
     // own Close (the running row's at once, the finished row's once the
     // removal shows it): the window asks once and stays.
@@ -123,9 +146,11 @@ TEST_P(CloseDuringInstallTest, WaitsForTheJobThenClosesTheWindow) {
     u.pump();
     ASSERT_TRUE(window->isAlive());
     EXPECT_EQ(boxTexts(), std::vector<std::wstring>{text(L"tip.closeduringinstall")});
+    gate->release();
     // The job reaches its end, the log says so, then the window goes.
     ASSERT_TRUE(u.pumpUntil([&] { return !window->isAlive(); }, std::chrono::seconds(60)));
     context.jobs.joinAll();
+    machine.faults.setCallHook(nullptr);
     EXPECT_FALSE(context.installJobRunning());
     EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
     const PrinterInfo2* created = printer(context.settings.printerName);

@@ -81,7 +81,7 @@ TEST_F(PortReadTest, ARefreshDuringTheReadStartsNoSecondWalkAndGetsItsRow) {
     ASSERT_TRUE(openWizard());
     dialogs.onAddNetworkPort = [this](std::wstring& name) {
         name = L"IP_10.0.0.7";
-        return AddNetworkPort(machine.platform(), name, L"10.0.0.7", 9100) ? 1 : 0;
+        return AddNetworkPort(machine.platform().spoolerPorts, name, L"10.0.0.7", 9100) ? 1 : 0;
     };
     holdUsbRequests();
     machine.faults.startRecording();

@@ -131,7 +131,7 @@ struct OpenWizard {
 void BM_PortComboRefill500(benchmark::State& state) {
     OpenWizard wizard(500);
     for (auto _ : state) {
-        wizard.context->fillPortCombo(wizard.window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        wizard.window->fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
         wizard.window->paintManager().layoutIfNeeded();
         if (wizard.context->ports.size() != 500) state.SkipWithError("ports missing");
     }

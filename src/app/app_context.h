@@ -41,14 +41,11 @@
 namespace pos {
 
 namespace tk {
-class Control;
 class MessageBoxes;
-struct Notification;
 }
 struct InstallJobEnd;
 struct InstallServices;
 struct PairingServices;
-struct WizardUi;
 
 // What the context needs from outside: the operating system and the
 // toolkit's text table.
@@ -133,39 +130,49 @@ public:
     InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
     RemovalOutcome removeOldDrivers(InstallJobInputs& job);
 
-    // The wizard's handlers (app_wizard*.cpp), run on the UI thread for the
-    // window that passes `ui` (its pages, popups and message boxes).
-    // resetWizard brings the wizard back to its settings page with fresh
-    // inventories. fillPortCombo rebuilds the port combo and selects the
-    // row portName names (or, with no name, the preferred kind). chooseModel
-    // makes the settings describe one model. onControlClick gets every click
-    // of the main window, onControlNotify the notifications it passes on.
-    void resetWizard(const WizardUi& ui);
-    void resetWizard(const WizardUi& ui, PortPreference portPreference);
-    // From the finished page back to the settings page for the next
-    // install: the log cleared, the removal lists emptied, the port list
-    // refreshed. keepChoices (Back after a failure) keeps the model, the
-    // port and the options; otherwise the settings start afresh, as at
-    // start (the window rebuilds its model list). False, and nothing done,
+    // What the wizard's pages ask of the application (app_wizard*.cpp), on
+    // the UI thread. The page's lists: the installed printers and drivers
+    // (the spooler started first when it is stopped: a stopped one lists no
+    // ports) and the ports. chooseModel makes the settings describe one
+    // model; selectPort takes the port of a row (or, for a row outside the
+    // list, the name it shows). prepareNextInstall leaves the finished page
+    // for the next install: the log cleared, the removal lists emptied;
+    // keepChoices (Back after a failure) keeps the model, the port and the
+    // options, otherwise the settings start afresh. False, and nothing done,
     // while an install job runs.
-    bool returnToSettings(const WizardUi& ui, bool keepChoices);
-    void fillPortCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
-    // The combo's rows wait for the attached USB printers, which are read on
-    // a job (each device answers through its hub, and a slow device must not
-    // hold the window): meanwhile the combo is disabled and says the list is
-    // being read, and `ports` is empty. The job's completion message
-    // (msg::kUsbPrintersRead) comes to the main window, which hands the
-    // printers to onUsbPrintersRead to fill the rows. A refresh asked while a
-    // read runs starts none; the running read's result fills the list, with
-    // the row the latest request asked for. stopUsbPrinterRead (the window
-    // closing) asks the read to stop at its next check; its result is then
-    // sent to nobody.
-    void onUsbPrintersRead(const WizardUi& ui, const std::vector<UsbPrinterRecord>& printers);
+    void refreshInstalledPrinters();
+    void ensureSpoolerRunning();
+    void refreshInstalledDrivers();
+    [[nodiscard]] bool runsUnderWow64();
+    // The attached USB printers are read on a job (each device answers
+    // through its hub, and a slow device must not hold the window):
+    // startUsbPrinterRead starts one unless one runs (true: a read runs now)
+    // and empties `ports` until it ends. Its completion message
+    // (msg::kUsbPrintersRead) comes to `window`, which hands the printers to
+    // usbPrintersRead: `ports` is rebuilt from them and the spooler's ports.
+    // stopUsbPrinterRead (the window closing) asks the read to stop at its
+    // next check; its result is then sent to nobody.
+    [[nodiscard]] bool startUsbPrinterRead(tk::WindowHandle window);
+    void usbPrintersRead(const std::vector<UsbPrinterRecord>& printers);
     void stopUsbPrinterRead() noexcept;
     [[nodiscard]] bool usbPrintersBeingRead() const noexcept { return usbReadJob_ != JobRunner::kNoJob; }
     void chooseModel(int modelId);
-    void onControlClick(tk::Control& sender, const WizardUi& ui);
-    void onControlNotify(const tk::Notification& n);
+    void selectPort(int row, std::wstring_view shownName);
+    bool prepareNextInstall(bool keepChoices);
+    // The port's own settings dialog over the main window (0, 1223 when
+    // cancelled, or the system's error).
+    [[nodiscard]] Win32Error configurePort(std::wstring_view portName);
+    [[nodiscard]] bool hasBluetoothRadio();
+    [[nodiscard]] bool protectedPrintModeOn();
+    // The chosen model has a driver set but the archive lacks its files.
+    [[nodiscard]] bool modelLacksDriverFiles();
+    // The system's dialogs of the installed printer (settings.printerName).
+    enum class PrinterDialog { Properties, TestPage, Preferences };
+    void openPrinterDialog(PrinterDialog dialog);
+    // The support report in the log folder; path says where it went.
+    [[nodiscard]] Win32Error saveSupportReport(std::wstring& path);
+    // A system error's text in the current language.
+    [[nodiscard]] std::wstring errorText(Win32Error code) const;
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
@@ -204,16 +211,8 @@ public:
     bool simulatedMachine = false;
 
 private:
-    void readUsbPrintersForCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName);
-
-    // The port combo's USB read: its job (UI thread only) and the row the
-    // latest refresh asked for.
-    struct PortRowRequest {
-        PortPreference preference = PortPreference::UsbReceiptPrinter;
-        std::wstring portName;
-    };
+    // The port list's USB read (UI thread only).
     JobRunner::JobId usbReadJob_ = JobRunner::kNoJob;
-    PortRowRequest portRowRequest_;
 
     AppServices services_;
     std::atomic<bool> installJobActive_{false};  // a started install job has not finished yet

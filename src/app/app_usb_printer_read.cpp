@@ -5,10 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/window_messages.h"
-#include "app/wizard_controls.h"
-#include "app/wizard_ui.h"
 #include "ports/usb_port_mapping.h"
-#include "toolkit/controls/combo.h"
 
 namespace pos {
 
@@ -22,21 +19,14 @@ JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, tk::Windo
     });
 }
 
-void AppContext::readUsbPrintersForCombo(const WizardUi& ui, PortPreference preference, std::wstring_view portName) {
+bool AppContext::startUsbPrinterRead(tk::WindowHandle window) {
     // Until the result comes nothing can be chosen: no row, no port.
     ports.clear();
-    if (auto* combo = findInPage<tk::Combo>(ui.pages, L"cbox_port_list")) {
-        combo->setText(text(L"main.port.reading"));
-        combo->setEnabled(false);
-    }
-    portRowRequest_ = PortRowRequest{preference, std::wstring(portName)};
-    // The running read fills the list for this request too. One that ended
-    // without its result reaching the window (none was open) is done with.
-    if (usbReadJob_ != JobRunner::kNoJob && jobs.running(usbReadJob_)) return;
-
-    usbReadJob_ = StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry}, mainWindow, msg::kUsbPrintersRead);
-    // Without a thread the spooler's other ports are still offered.
-    if (usbReadJob_ == JobRunner::kNoJob) onUsbPrintersRead(ui, {});
+    // The running read's result serves this request too. One that ended
+    // without its result reaching a window (none was open) is done with.
+    if (usbReadJob_ != JobRunner::kNoJob && jobs.running(usbReadJob_)) return true;
+    usbReadJob_ = StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry}, window, msg::kUsbPrintersRead);
+    return usbReadJob_ != JobRunner::kNoJob;
 }
 
 void AppContext::stopUsbPrinterRead() noexcept {

@@ -23,8 +23,4 @@ enum class PortPreference : int {
 [[nodiscard]] int choosePortRow(const std::vector<PortEntry>& ports, PortPreference preference,
                                 std::wstring_view nameToSelect, std::wstring_view currentPortName);
 
-// What a combo row shows: USB and serial ports with the device's name after
-// " - " when it has one, every other port by its name alone.
-[[nodiscard]] std::wstring portRowText(const PortEntry& port);
-
 }  // namespace pos

@@ -34,7 +34,7 @@ TEST(FaultSweep, FillPortCombo) {
     flow.name = "fillPortCombo";
     flow.make = [] { return std::make_unique<WizardWorld>("usb-shop-counter.xml"); };
     flow.run = [](WizardWorld& w) {
-        w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        w.window->fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
         EXPECT_TRUE(w.waitForPortList());
     };
     flow.check = [](WizardWorld& w, const Injection* injection) {
@@ -70,7 +70,7 @@ TEST(FaultSweep, FillPortComboStartingTheSpooler) {
         return w;
     };
     flow.run = [](WizardWorld& w) {
-        w.context.fillPortCombo(w.window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        w.window->fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
         EXPECT_TRUE(w.waitForPortList());
     };
     flow.check = [](WizardWorld& w, const Injection* injection) {

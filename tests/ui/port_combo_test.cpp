@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/port_preference.h"
+#include "ui/main_window/port_combo.h"
 #include "base/text.h"
 
 namespace pos {

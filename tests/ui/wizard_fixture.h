@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/wizard_dialogs.h"
+#include "ui/main_window/wizard_dialogs.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/headless/ui_driver.h"

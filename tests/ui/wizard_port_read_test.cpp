@@ -85,7 +85,7 @@ TEST_F(PortReadTest, ARefreshDuringTheReadStartsNoSecondWalkAndGetsItsRow) {
     };
     holdUsbRequests();
     machine.faults.startRecording();
-    context.fillPortCombo(window->wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+    window->fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
     ASSERT_TRUE(gate->waitForArrivals(1));
     // The network port popup confirms while the read still runs.
     ASSERT_TRUE(ui().click(L"btn_addport_net"));

@@ -33,7 +33,7 @@ void CMainWnd::onDeviceChange(std::uint32_t event, std::wstring_view devicePath)
     // running job must keep the port it was started with.
     if (context_.installJobRunning() || !c_->tabSwitch || c_->tabSwitch->currentIndex() != 0) return;
     if (dialogs().showMessage(context_.text(L"tip.usbprinterconnected"), context_.text(L"tip.refreshportlist")) == 1)
-        context_.fillPortCombo(wizardUi(), PortPreference::UsbReceiptPrinter, L"");
+        fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
 }
 
 }  // namespace pos

@@ -33,8 +33,6 @@ CMainWnd::CMainWnd(AppContext& context, tk::MessageBoxes& boxes)
 
 CMainWnd::~CMainWnd() { paintManager().removeVirtualWindow(L"mainpage"); }
 
-WizardUi CMainWnd::wizardUi() { return WizardUi{c_->tabSwitch, dialogs(), boxes_}; }
-
 WizardDialogs& CMainWnd::dialogs() {
     static NoDialogs none;
     return dialogs_ ? *dialogs_ : none;
@@ -101,7 +99,7 @@ void CMainWnd::initWindow() {
     context_.pageSwitch = PageSwitch{handle()};
     sendMessage(msg::kFinishedRow, 0);
     sendMessage(msg::kRunningRow, 1);
-    context_.resetWizard(wizardUi());
+    resetPages();
     buildModelGroupBar();
     fillModelList(kStartGroup);
     // The spooler watch and the USB registration change nothing on the page:
@@ -109,17 +107,6 @@ void CMainWnd::initWindow() {
     postMessage(msg::kStartWatches);
     // The text table may have changed since the layout was built.
     if (paintManager().root()) paintManager().root()->needUpdate();
-}
-
-void CMainWnd::returnToSettings() {
-    // After a failure the user changes the model or the port and tries
-    // again; after a success the next printer starts from scratch.
-    const bool keepChoices = !installSucceeded_;
-    if (!context_.returnToSettings(wizardUi(), keepChoices)) return;
-    if (!keepChoices) {
-        buildModelGroupBar();
-        fillModelList(context_.settings.listGroupId);
-    }
 }
 
 void CMainWnd::showLayoutDamaged() {
@@ -156,7 +143,7 @@ void CMainWnd::notify(tk::Notification& n) {
         // A handler below may rebuild the tree the sender lives in.
         const auto alive = n.sender->lifeToken();
         const std::wstring userData = n.sender->userData();
-        context_.onControlClick(*n.sender, wizardUi());
+        onPageClick(*n.sender);
         if (alive.expired()) return;
         if (n.senderIs(L"btn_setup_cancel")) {
             close(0);
@@ -166,7 +153,7 @@ void CMainWnd::notify(tk::Notification& n) {
             if (const auto group = tk::parseInt(userData)) fillModelList(*group);
         }
     }
-    if (n.sender && !n.sender->lifeToken().expired()) context_.onControlNotify(n);
+    if (n.sender && !n.sender->lifeToken().expired()) onPageNotify(n);
     paintManager().routeToVirtualWindow(n);
 }
 

@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_context.h"
-#include "app/wizard_dialogs.h"
-#include "app/wizard_ui.h"
+#include "app/port_preference.h"
+#include "devices/usb_printer_record.h"
 #include "spooler/spooler_service.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/window_impl_base.h"
+#include "ui/main_window/wizard_dialogs.h"
 
 namespace pos {
 
@@ -44,9 +46,18 @@ public:
     std::intptr_t messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                  bool& handled) override;
 
-    // What the context's handlers reach on this window: its pages, popups
-    // and message boxes.
-    [[nodiscard]] WizardUi wizardUi();
+    // Back to the settings page with fresh lists and the port combo
+    // rebuilt for the preferred kind (settings_page.cpp).
+    void resetPages(PortPreference portPreference = PortPreference::UsbReceiptPrinter);
+    // Rebuilds the port combo from the spooler's ports and selects the row
+    // portName names (or, with no name, the preferred kind). The rows wait
+    // for the attached USB printers, read on a job: meanwhile the combo is
+    // disabled and says the list is being read. A refresh asked while a read
+    // runs starts none; the running read's result fills the list, with the
+    // row the latest request asked for.
+    void fillPortCombo(PortPreference preference, std::wstring_view portName);
+    // The USB read's result (message kUsbPrintersRead): the combo's rows.
+    void onUsbPrintersRead(const std::vector<UsbPrinterRecord>& printers);
     // Rebuilds the model list for one group and makes the settings describe
     // the row it selects.
     void fillModelList(int groupId);
@@ -75,6 +86,14 @@ private:
     void closeAfterJob();
     [[nodiscard]] bool latestJobEnded() const noexcept;
     WizardDialogs& dialogs();
+    // Every click of the pages (page_clicks.cpp) and the notifications of
+    // the model list and the port combo.
+    void onPageClick(tk::Control& sender);
+    void onPageNotify(const tk::Notification& n);
+    // A control of the page container by name; null when it or the
+    // container is missing.
+    template <class T>
+    [[nodiscard]] T* pageControl(std::wstring_view name);
 
     AppContext& context_;
     tk::MessageBoxes& boxes_;
@@ -84,6 +103,12 @@ private:
     bool installSucceeded_ = false;  // the printer buttons were last shown (message 758 with 1)
     std::unique_ptr<SpoolerStatusWatch> spoolerWatch_;
     std::unique_ptr<tk::DeviceNotifications> usbNotifications_;
+    // The row the latest port combo refresh asked for.
+    struct PortRowRequest {
+        PortPreference preference = PortPreference::UsbReceiptPrinter;
+        std::wstring portName;
+    };
+    PortRowRequest portRowRequest_;
     bool closeWhenJobEnds_ = false;  // the user closed during the job
     bool asking_ = false;            // the close question is on screen
     bool closeNow_ = false;          // the job ended: the next close goes through

@@ -28,4 +28,11 @@ struct CMainWnd::Controls {
     tk::Control* next = nullptr;            // "btn_setup_next"
 };
 
+template <class T>
+T* CMainWnd::pageControl(std::wstring_view name) {
+    tk::Control* pages = c_->tabSwitch;
+    if (!pages || !pages->manager()) return nullptr;
+    return dynamic_cast<T*>(pages->manager()->findSubControlByName(pages, name));
+}
+
 }  // namespace pos

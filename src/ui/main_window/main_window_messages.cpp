@@ -38,7 +38,7 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
             break;
         case msg::kUsbPrintersRead:
             if (const auto* printers = reinterpret_cast<const std::vector<UsbPrinterRecord>*>(lParam))
-                context_.onUsbPrintersRead(wizardUi(), *printers);
+                onUsbPrintersRead(*printers);
             handled = true;
             break;
         case msg::kStartWatches:

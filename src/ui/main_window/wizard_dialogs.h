@@ -1,7 +1,6 @@
-// The popups the wizard opens, as the application sees them: each runs
-// modally over the main window and returns its close code (1 confirmed,
-// 0 cancelled) with its result in the argument. The wizard's window
-// implements this; tests script it.
+// The popups the main window opens: each runs modally over it and returns
+// its close code (1 confirmed, 0 cancelled) with its result in the
+// argument. The popups implement this (PopupDialogs); tests script it.
 #pragma once
 
 #include <string>

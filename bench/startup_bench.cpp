@@ -58,7 +58,6 @@ void BM_StartupWork(benchmark::State& state) {
     for (auto _ : state) {
         BenchToolkit toolkit;
         pos::openResourceArchive(machine.platform().resources, toolkit);
-        pos::ModelCatalog::instance().build();
         pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources()});
         context.languages.emplace(pos::kLangChinese, pos::LanguageEntry{pos::kLangChinese, L"lan_cn.xml"});
         context.languages.emplace(pos::kLangEnglish, pos::LanguageEntry{pos::kLangEnglish, L"lan_en.xml"});

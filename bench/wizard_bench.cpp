@@ -65,7 +65,6 @@ void openArchive(tk::ResourceManager& resources) {
 void BM_WizardWindowInit(benchmark::State& state) {
     sim::SimMachine machine;
     addPorts(machine, 50);
-    ModelCatalog::instance().build();
     tk::RecordingMessageBoxes boxes;
     for (auto _ : state) {
         tk::ResourceManager resources;
@@ -115,7 +114,6 @@ struct OpenWizard {
 
     explicit OpenWizard(int ports) {
         addPorts(machine, ports);
-        ModelCatalog::instance().build();
         openArchive(resources);
         context = std::make_unique<AppContext>(AppServices{machine.platform(), resources});
         context->languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});

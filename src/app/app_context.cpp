@@ -1,39 +1,12 @@
 #include "app/app_context.h"
 
-#include <cstdlib>
-#include <optional>
-
 #include "base/text.h"
-#include "base/trace.h"
 
 namespace pos {
-namespace {
-
-std::optional<AppServices>& processServices() {
-    static std::optional<AppServices> services;
-    return services;
-}
-
-}  // namespace
 
 AppContext::AppContext(AppServices services) : services_(services) {
-    modelDriverSets.clear();
+    catalog.build();
     modelDriverSets = buildModelDriverSets();
-}
-
-void AppContext::setProcessServices(AppServices services) { processServices().emplace(services); }
-
-AppContext& AppContext::instance() {
-    // Never destroyed: an install or test-print worker may still use it while
-    // the process ends.
-    static AppContext& context = *[] {
-        if (!processServices()) {
-            trace(L"AppContext::instance used before setProcessServices");
-            std::abort();
-        }
-        return new AppContext(*processServices());
-    }();
-    return context;
 }
 
 LanguageEntry AppContext::defaultLanguage() {

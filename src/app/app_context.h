@@ -4,9 +4,9 @@
 // thin members (app_*.cpp) over the subsystems' functions, which take only
 // what they use.
 //
-// The product uses the singleton, built on the services the entry function
-// registers and never destroyed (a worker may still use it while the process
-// ends); tests construct their own contexts on a simulated machine.
+// The process's entry builds one on its platform and toolkit and never
+// destroys it (a worker may still use it while the process ends); tests
+// construct their own contexts on a simulated machine.
 #pragma once
 
 #include <atomic>
@@ -24,7 +24,9 @@
 #include "app/port_preference.h"
 #include "base/job_outcome.h"
 #include "base/job_runner.h"
+#include "catalog/model_catalog.h"
 #include "catalog/model_driver_set.h"
+#include "devices/bluetooth_search.h"
 #include "engine/install_inputs.h"
 #include "engine/install_result.h"
 #include "engine/install_settings.h"
@@ -59,12 +61,6 @@ public:
     explicit AppContext(AppServices services);
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
-
-    // The process's context, built on first call from the services given to
-    // setProcessServices (which must come first). It lives until the process
-    // ends: no destructor runs under a worker that still uses it.
-    static AppContext& instance();
-    static void setProcessServices(AppServices services);
 
     // The language to start with: the user's UI language when registered,
     // otherwise English. Stores its LANGID in languageId.
@@ -187,6 +183,7 @@ public:
     [[nodiscard]] AppInstallLog installLog() const { return installLog(mainWindow); }
 
     // Fields, in declaration order.
+    ModelCatalog catalog;
     std::map<int, ModelDriverSet> modelDriverSets;
     std::map<LangId, LanguageEntry> languages;
     PageSwitch pageSwitch;
@@ -209,6 +206,8 @@ public:
     // The demo runs on a simulated shop PC: the window title and the log say
     // so instead of the test build's notice about missing driver files.
     bool simulatedMachine = false;
+    // What the Bluetooth search popup and its workers share.
+    BluetoothDiscovery bluetoothDiscovery;
 
 private:
     // The port list's USB read (UI thread only).

@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/install_lock.h"
-#include "catalog/model_catalog.h"
 #include "engine/log_file.h"
 #include "i18n/language_loader.h"
 #include "toolkit/message_box.h"
@@ -29,11 +28,8 @@ AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse c
 
     services.toolkit.setInstance(instanceHandle);
     openResourceArchive(platform.resources, services.toolkit);
-    ModelCatalog::instance().build();
 
-    // First use of the context: it is built here, with its driver sets.
-    if (!services.context) AppContext::setProcessServices(AppServices{platform, services.toolkit.resources()});
-    AppContext& context = services.context ? *services.context : AppContext::instance();
+    AppContext& context = services.context;
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     return &context;

@@ -32,9 +32,8 @@ struct EntryServices {
     Platform& platform;
     tk::Toolkit& toolkit;
     std::function<std::unique_ptr<MainWindowHost>()> makeMainWindow;
-    // Tests bring their own context; the product leaves this null and the
-    // process-wide context is built at its first use.
-    AppContext* context = nullptr;
+    // The context the entry builds on the same platform and toolkit.
+    AppContext& context;
 };
 
 // Opens the archive held in the program's resource and reads its resource
@@ -48,8 +47,8 @@ bool openResourceArchive(ModuleResources& module, tk::Toolkit& toolkit);
 enum class ComUse { None, Com, ComAndOle };
 
 // What the wizard and the command line both start with: COM (and OLE) as
-// asked, the toolkit's instance and archive, the model catalog, the context
-// with its languages. Null when COM does not start.
+// asked, the toolkit's instance and archive, the context's languages. Null
+// when COM does not start.
 AppContext* startProcess(EntryServices& services, void* instanceHandle, ComUse com = ComUse::ComAndOle);
 // Shuts the toolkit and what startProcess brought up of COM down again.
 void endProcess(EntryServices& services, ComUse com = ComUse::ComAndOle);

@@ -2,11 +2,6 @@
 
 namespace pos {
 
-ModelCatalog& ModelCatalog::instance() {
-    static ModelCatalog catalog;
-    return catalog;
-}
-
 void ModelCatalog::build() {
     groups.clear();
     models.clear();

@@ -1,5 +1,5 @@
 // The printer models the wizard offers, by group, with the text id of each
-// name. A process-wide table, built once at start-up.
+// name. The application context builds it when it is made.
 #pragma once
 
 #include <map>
@@ -21,8 +21,6 @@ struct CatalogModel {
 
 class ModelCatalog {
 public:
-    static ModelCatalog& instance();
-
     // Fills the table: the POS group, then the ten models (replacing what was there).
     void build();
 

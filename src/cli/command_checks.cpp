@@ -2,7 +2,6 @@
 
 #include "app/install_lock.h"
 #include "base/text.h"
-#include "catalog/model_catalog.h"
 #include "cli/exit_codes.h"
 #include "engine/log_file.h"
 #include "platform/error_text.h"
@@ -44,7 +43,7 @@ void listPortsOfRunningSpooler(AppContext& c) {
 
 CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {
     const std::wstring id = decimal(*o.model);
-    if (!ModelCatalog::instance().models.count(*o.model)) return bad(out, L"cli.error.model", id);
+    if (!out.context().catalog.models.count(*o.model)) return bad(out, L"cli.error.model", id);
     if (needsDriver && !out.context().modelDriverSets.count(*o.model)) return bad(out, L"cli.error.nodriver", id);
     return std::nullopt;
 }

@@ -23,7 +23,7 @@ std::vector<std::wstring> portRecords(AppContext& c) {
 }
 
 std::vector<std::wstring> modelRecords(AppContext& c) {
-    const ModelCatalog& catalog = ModelCatalog::instance();
+    const ModelCatalog& catalog = c.catalog;
     std::vector<std::wstring> out;
     for (const auto& [id, model] : catalog.models) {
         std::wstring group;

@@ -104,11 +104,14 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
     });
     tk::installWindowBackend(tk::win32::windowBackend());
     auto& toolkit = *new tk::Win32Toolkit;
-    EntryServices services{demo.machine().platform(), toolkit, [&toolkit, &demo] {
-        return demo::makeDemoMainWindow(toolkit.messageBoxes(), demo.simulatedNotice(), demo.bluetoothPortLookup());
-    }};
-    demo::Tour* tour = options->tourFolder.empty() ? nullptr
-                                                   : new demo::Tour(options->tourFolder, demo::technicianDay(demo));
+    auto& context = *new AppContext(AppServices{demo.machine().platform(), toolkit.resources()});
+    EntryServices services{demo.machine().platform(), toolkit, [&toolkit, &demo, &context] {
+        return demo::makeDemoMainWindow(context, toolkit.messageBoxes(), demo.simulatedNotice(),
+                                        demo.bluetoothPortLookup());
+    }, context};
+    demo::Tour* tour = options->tourFolder.empty()
+                           ? nullptr
+                           : new demo::Tour(options->tourFolder, demo::technicianDay(demo, context));
     int code = 0;
     do {
         if (tour) tour->beginRun();

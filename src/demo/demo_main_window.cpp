@@ -8,13 +8,15 @@ namespace {
 
 class DemoMainWindow final : public MainWindowHost {
 public:
-    DemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading, SerialPortLookup findBluetoothPort)
-        : inner_(makeWizardMainWindow(AppContext::instance(), boxes, std::move(findBluetoothPort))),
+    DemoMainWindow(AppContext& context, tk::MessageBoxes& boxes, std::wstring logHeading,
+                   SerialPortLookup findBluetoothPort)
+        : context_(context),
+          inner_(makeWizardMainWindow(context, boxes, std::move(findBluetoothPort))),
           logHeading_(std::move(logHeading)) {}
 
     void create(std::wstring_view name, std::uint32_t style, std::uint32_t exStyle, int x, int y, int width,
                 int height) override {
-        AppContext& context = AppContext::instance();
+        AppContext& context = context_;
         context.installLogHeading = logHeading_;
         context.simulatedMachine = true;
         inner_->create(name, style, exStyle, x, y, width, height);
@@ -24,15 +26,16 @@ public:
     void centerWindow() override { inner_->centerWindow(); }
 
 private:
+    AppContext& context_;
     std::unique_ptr<MainWindowHost> inner_;
     std::wstring logHeading_;
 };
 
 }  // namespace
 
-std::unique_ptr<MainWindowHost> makeDemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading,
-                                                   SerialPortLookup findBluetoothPort) {
-    return std::make_unique<DemoMainWindow>(boxes, std::move(logHeading), std::move(findBluetoothPort));
+std::unique_ptr<MainWindowHost> makeDemoMainWindow(AppContext& context, tk::MessageBoxes& boxes,
+                                                   std::wstring logHeading, SerialPortLookup findBluetoothPort) {
+    return std::make_unique<DemoMainWindow>(context, boxes, std::move(logHeading), std::move(findBluetoothPort));
 }
 
 }  // namespace pos::demo

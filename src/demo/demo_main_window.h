@@ -12,7 +12,8 @@
 
 namespace pos::demo {
 
-[[nodiscard]] std::unique_ptr<MainWindowHost> makeDemoMainWindow(tk::MessageBoxes& boxes, std::wstring logHeading,
+[[nodiscard]] std::unique_ptr<MainWindowHost> makeDemoMainWindow(AppContext& context, tk::MessageBoxes& boxes,
+                                                                 std::wstring logHeading,
                                                                  SerialPortLookup findBluetoothPort);
 
 }  // namespace pos::demo

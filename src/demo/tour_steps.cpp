@@ -28,8 +28,8 @@ constexpr wchar_t kSystemBoxClass[] = L"#32770";
 // The spooler refuses to create the printer: "The specified port is unknown."
 constexpr Win32Error kPortUnknown = spool::kUnknownPort;
 
-WindowImplBase* mainWindow() {
-    WindowImplBase* w = tk::win32::skinnedWindow(AppContext::instance().mainWindow);
+WindowImplBase* mainWindow(const AppContext& app) {
+    WindowImplBase* w = tk::win32::skinnedWindow(app.mainWindow);
     return w && w->isAlive() ? w : nullptr;
 }
 
@@ -69,7 +69,7 @@ TourStep step(std::string name, std::function<bool()> act, std::function<bool()>
     return TourStep{std::move(name), std::move(act), std::move(ready), std::move(shot)};
 }
 
-auto shotOfMain() { return [] { return handleOf(mainWindow()); }; }
+auto shotOfMain(const AppContext& app) { return [&app] { return handleOf(mainWindow(app)); }; }
 auto shotOfPopup(const wchar_t* cls) { return [cls] { return handleOf(popup(cls)); }; }
 auto shotOfBox() { return [] { return systemBox(); }; }
 
@@ -81,35 +81,39 @@ tk::Control* settingsCancel(WindowImplBase& w) {
 
 // Closes the main window from the finished page (or, with onSettings, from
 // the settings page); the run ends with it.
-TourStep closeWizard(std::string name, bool onSettings = false) {
+TourStep closeWizard(const AppContext& app, std::string name, bool onSettings = false) {
     return step(std::move(name),
-                [onSettings] {
-                    WindowImplBase* w = mainWindow();
+                [&app, onSettings] {
+                    WindowImplBase* w = mainWindow(app);
                     return w && WindowDriver(*w).click(onSettings ? settingsCancel(*w) : finishedRowClose(*w));
                 },
                 [] { return false; }, nullptr);
 }
 
-bool installFinished() { return !AppContext::instance().installJobRunning() && shown(mainWindow(), L"hor_btn_h1"); }
-
-// The port list has its rows: the attached USB printers have been read.
-bool portsRead() { return !AppContext::instance().usbPrintersBeingRead(); }
-
-bool settingsShown() {
-    return shown(mainWindow(), L"btn_start_install") && !shown(mainWindow(), L"tab_panel_install_installing") &&
-           portsRead();
+bool installFinished(const AppContext& app) {
+    return !app.installJobRunning() && shown(mainWindow(app), L"hor_btn_h1");
 }
 
-std::vector<TourStep> firstRun(DemoMachine& demo) {
+// The port list has its rows: the attached USB printers have been read.
+bool portsRead(const AppContext& app) { return !app.usbPrintersBeingRead(); }
+
+bool settingsShown(const AppContext& app) {
+    return shown(mainWindow(app), L"btn_start_install") && !shown(mainWindow(app), L"tab_panel_install_installing") &&
+           portsRead(app);
+}
+
+std::vector<TourStep> firstRun(DemoMachine& demo, const AppContext& app) {
     std::vector<TourStep> s;
-    s.push_back(step("01-settings", nullptr, [] { return shown(mainWindow(), L"btn_start_install") && portsRead(); }, shotOfMain()));
+    s.push_back(step("01-settings", nullptr,
+                     [&app] { return shown(mainWindow(app), L"btn_start_install") && portsRead(app); },
+                     shotOfMain(app)));
     // F9, as the user presses it: the demo plugs a receipt printer in.
     s.push_back(step("02-usb-printer-plugged-in",
-                     [] { return tk::postMessage(handleOf(mainWindow()), tk::wm::kKeyDown, tk::wm::kKeyF9, 0); },
+                     [&app] { return tk::postMessage(handleOf(mainWindow(app)), tk::wm::kKeyDown, tk::wm::kKeyF9, 0); },
                      [] { return popup(L"MsgWnd") != nullptr; }, shotOfPopup(L"MsgWnd")));
     s.push_back(step("03-port-list-refreshed", [] { return click(popup(L"MsgWnd"), L"confirm_btn"); },
-                     [] { return !popup(L"MsgWnd") && portsRead(); }, shotOfMain()));
-    s.push_back(step("04-network-port", [] { return click(mainWindow(), L"btn_addport_net"); },
+                     [&app] { return !popup(L"MsgWnd") && portsRead(app); }, shotOfMain(app)));
+    s.push_back(step("04-network-port", [&app] { return click(mainWindow(app), L"btn_addport_net"); },
                      [] { return popup(L"PopAddNet") != nullptr; }, shotOfPopup(L"PopAddNet")));
     s.push_back(step("04a-network-printers-found", [] { return click(popup(L"PopAddNet"), L"btn_port_search"); },
                      [] {
@@ -130,20 +134,20 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
     s.push_back(step("06-network-port-filled-in", [] { dismissSystemBox(); return true; },
                      [] { return !systemBox() && popup(L"PopAddNet"); }, shotOfPopup(L"PopAddNet")));
     s.push_back(step("07-network-port-added", [] { return click(popup(L"PopAddNet"), L"btn_port_add"); },
-                     [] { return !popup(L"PopAddNet") && portsRead(); }, shotOfMain()));
-    s.push_back(step("08-test-print-network", [] { return click(mainWindow(), L"btn_print_test"); },
+                     [&app] { return !popup(L"PopAddNet") && portsRead(app); }, shotOfMain(app)));
+    s.push_back(step("08-test-print-network", [&app] { return click(mainWindow(app), L"btn_print_test"); },
                      [] { return static_cast<bool>(systemBox()); }, shotOfBox()));
     s.push_back(step("09-bluetooth-search",
-                     [] {
+                     [&app] {
                          dismissSystemBox();
-                         return click(mainWindow(), L"btn_addport_blue");
+                         return click(mainWindow(app), L"btn_addport_blue");
                      },
                      [] { return !systemBox() && popup(L"PopSearchBLE"); }, shotOfPopup(L"PopSearchBLE")));
     s.push_back(step("10-bluetooth-printers-found", [] { return click(popup(L"PopSearchBLE"), L"btn_search"); },
-                     [] {
+                     [&app] {
                          WindowImplBase* w = popup(L"PopSearchBLE");
                          return w && WindowDriver(*w).rowCount(L"listex_show_ble") > 0 &&
-                                !processBluetoothDiscovery().searchRunning;
+                                !app.bluetoothDiscovery.searchRunning;
                      },
                      shotOfPopup(L"PopSearchBLE")));
     s.push_back(step("11-bluetooth-pairing",
@@ -161,8 +165,9 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
                          demo.holdBluetoothPorts(false);
                          return true;
                      },
-                     [] { return !popup(L"PopShowInfo") && !popup(L"PopSearchBLE") && portsRead(); }, shotOfMain()));
-    s.push_back(step("13-usb-chooser", [] { return click(mainWindow(), L"btn_checked_usbport"); },
+                     [&app] { return !popup(L"PopShowInfo") && !popup(L"PopSearchBLE") && portsRead(app); },
+                     shotOfMain(app)));
+    s.push_back(step("13-usb-chooser", [&app] { return click(mainWindow(app), L"btn_checked_usbport"); },
                      [] {
                          WindowImplBase* w = popup(L"PopShowUSB");
                          return w && WindowDriver(*w).rowCount(L"listex_install_show_usb") > 0;
@@ -175,59 +180,60 @@ std::vector<TourStep> firstRun(DemoMachine& demo) {
                          WindowDriver d(*w);
                          return d.pickRow(L"listex_install_show_usb", 0) && d.click(L"btn_selected_usb");
                      },
-                     [] { return !popup(L"PopShowUSB") && portsRead(); }, shotOfMain()));
-    s.push_back(step("15-test-print-usb", [] { return click(mainWindow(), L"btn_print_test"); },
+                     [&app] { return !popup(L"PopShowUSB") && portsRead(app); }, shotOfMain(app)));
+    s.push_back(step("15-test-print-usb", [&app] { return click(mainWindow(app), L"btn_print_test"); },
                      [] { return static_cast<bool>(systemBox()); }, shotOfBox()));
     s.push_back(step("16-installing",
-                     [] {
+                     [&app] {
                          dismissSystemBox();
-                         WindowImplBase* w = mainWindow();
+                         WindowImplBase* w = mainWindow(app);
                          if (!w) return false;
                          WindowDriver d(*w);
                          // Old drivers of the model go first.
                          if (!d.selected(L"option_delete_olddriver") && !d.click(L"option_delete_olddriver")) return false;
                          return d.click(L"btn_start_install");
                      },
-                     [] { return shown(mainWindow(), L"tab_panel_install_installing"); }, shotOfMain()));
-    s.push_back(step("17-finished", nullptr, installFinished, shotOfMain()));
+                     [&app] { return shown(mainWindow(app), L"tab_panel_install_installing"); }, shotOfMain(app)));
+    s.push_back(step("17-finished", nullptr, [&app] { return installFinished(app); }, shotOfMain(app)));
     // The second printer of the counter, without starting the program again.
-    s.push_back(step("18-another-printer", [] { return click(mainWindow(), L"btn_setup_another"); }, settingsShown,
-                     shotOfMain()));
+    s.push_back(step("18-another-printer", [&app] { return click(mainWindow(app), L"btn_setup_another"); },
+                     [&app] { return settingsShown(app); }, shotOfMain(app)));
     s.push_back(step("19-second-install",
-                     [] {
-                         WindowImplBase* w = mainWindow();
+                     [&app] {
+                         WindowImplBase* w = mainWindow(app);
                          return w && WindowDriver(*w).pickRow(L"listex_install_modelchild", 1) &&
                                 WindowDriver(*w).click(L"btn_start_install");
                      },
-                     installFinished, shotOfMain()));
-    s.push_back(closeWizard("20-close"));
+                     [&app] { return installFinished(app); }, shotOfMain(app)));
+    s.push_back(closeWizard(app, "20-close"));
     return s;
 }
 
-std::vector<TourStep> secondRun() {
+std::vector<TourStep> secondRun(const AppContext& app) {
     std::vector<TourStep> s;
-    s.push_back(step("21-settings-again", nullptr, [] { return shown(mainWindow(), L"btn_start_install") && portsRead(); },
-                     shotOfMain()));
-    s.push_back(step("22-failed-install", [] { return click(mainWindow(), L"btn_start_install"); }, installFinished,
-                     shotOfMain()));
+    s.push_back(step("21-settings-again", nullptr,
+                     [&app] { return shown(mainWindow(app), L"btn_start_install") && portsRead(app); },
+                     shotOfMain(app)));
+    s.push_back(step("22-failed-install", [&app] { return click(mainWindow(app), L"btn_start_install"); },
+                     [&app] { return installFinished(app); }, shotOfMain(app)));
     // Back: the same model and port, ready for another try.
-    s.push_back(step("23-back", [] { return click(mainWindow(), L"btn_setup_another"); }, settingsShown,
-                     shotOfMain()));
-    s.push_back(closeWizard("24-close", true));
+    s.push_back(step("23-back", [&app] { return click(mainWindow(app), L"btn_setup_another"); },
+                     [&app] { return settingsShown(app); }, shotOfMain(app)));
+    s.push_back(closeWizard(app, "24-close", true));
     return s;
 }
 
 }  // namespace
 
-std::vector<TourRun> technicianDay(DemoMachine& demo) {
+std::vector<TourRun> technicianDay(DemoMachine& demo, AppContext& context) {
     std::vector<TourRun> runs;
-    runs.push_back(TourRun{nullptr, firstRun(demo)});
+    runs.push_back(TourRun{nullptr, firstRun(demo, context)});
     // The next visit: the spooler refuses to create the printer.
     runs.push_back(TourRun{[&demo] {
                                std::lock_guard lock(demo.machine().mutex);
                                demo.machine().faults.add(sim::FaultRule{L"AddPrinterW", L"", kPortUnknown, -1, 0});
                            },
-                           secondRun()});
+                           secondRun(context)});
     return runs;
 }
 

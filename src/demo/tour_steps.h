@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "app/app_context.h"
 #include "demo/demo_machine.h"
 #include "demo/demo_tour.h"
 
 namespace pos::demo {
 
-[[nodiscard]] std::vector<TourRun> technicianDay(DemoMachine& demo);
+// The steps read the wizard's state from context.
+[[nodiscard]] std::vector<TourRun> technicianDay(DemoMachine& demo, AppContext& context);
 
 }  // namespace pos::demo

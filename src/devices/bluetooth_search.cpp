@@ -11,12 +11,6 @@ std::vector<BluetoothDeviceInfo> BluetoothDiscovery::devices() {
     return discoveredBluetoothDevices;
 }
 
-BluetoothDiscovery& processBluetoothDiscovery() {
-    // Never destroyed: a search worker may still write it while the process ends.
-    static BluetoothDiscovery& discovery = *new BluetoothDiscovery;
-    return discovery;
-}
-
 bool HasBluetoothAdapter(Bluetooth& bluetooth) { return bluetooth.findFirstRadio() == err::kSuccess; }
 
 bool IsBluetoothPrinter(const BluetoothDeviceInfo& device) noexcept {

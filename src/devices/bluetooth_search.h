@@ -1,5 +1,5 @@
 // Finding Bluetooth printers: the adapter check, the search and its filter,
-// and the process-wide search state the search popup reads.
+// and the search state the search popup reads.
 #pragma once
 
 #include <atomic>
@@ -27,9 +27,6 @@ struct BluetoothDiscovery {
 
     [[nodiscard]] std::vector<BluetoothDeviceInfo> devices();
 };
-
-// The product's one search state.
-BluetoothDiscovery& processBluetoothDiscovery();
 
 // True when the system has a Bluetooth radio.
 [[nodiscard]] bool HasBluetoothAdapter(Bluetooth& bluetooth);

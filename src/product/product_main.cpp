@@ -14,14 +14,15 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* c
     // Before any DLL is loaded: nothing from the exe's own or the current
     // folder, which a user without rights may have filled.
     pos::win32::restrictDllSearch();
-    // The platform and the toolkit live until the process ends; the entry
-    // functions return only after their jobs have ended.
+    // The platform, the toolkit and the context live until the process
+    // ends; the entry functions return only after their jobs have ended.
     pos::tk::installWindowBackend(pos::tk::win32::windowBackend());
     auto& platform = *new pos::win32::Win32Platform;
     auto& toolkit = *new pos::tk::Win32Toolkit;
-    pos::EntryServices services{platform.platform(), toolkit, [&toolkit] {
-        return pos::makeWizardMainWindow(pos::AppContext::instance(), toolkit.messageBoxes());
-    }};
+    auto& context = *new pos::AppContext(pos::AppServices{platform.platform(), toolkit.resources()});
+    pos::EntryServices services{platform.platform(), toolkit, [&toolkit, &context] {
+        return pos::makeWizardMainWindow(context, toolkit.messageBoxes());
+    }, context};
     // Switches run the command line's unattended install instead of the
     // wizard; one that is not quiet shows its job in the progress window.
     const int code = commandLine && pos::cli::hasArguments(commandLine)

@@ -72,7 +72,7 @@ class EntryTest : public ::testing::Test {
 protected:
     int run() {
         EntryServices services{machine.platform(), toolkit,
-                               [this] { return std::make_unique<RecordingWindow>(journal); }, &context};
+                               [this] { return std::make_unique<RecordingWindow>(journal); }, context};
         return runInstaller(services, reinterpret_cast<void*>(0x400000));
     }
     sim::SimMachine machine;
@@ -101,7 +101,7 @@ TEST_F(EntryTest, StartsAndEndsInOrderWithTheArchiveFromTheResource) {
     EXPECT_EQ(context.languages.at(2052).file, L"lan_cn.xml");
     EXPECT_EQ(context.languages.at(1033).file, L"lan_en.xml");
     // The catalog offers the POS group with its two models.
-    const auto& catalog = ModelCatalog::instance();
+    const auto& catalog = context.catalog;
     ASSERT_EQ(catalog.groups.size(), 1u);
     EXPECT_EQ(catalog.groups[0].groupId, 2);
 

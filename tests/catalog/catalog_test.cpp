@@ -7,7 +7,8 @@ namespace pos {
 namespace {
 
 TEST(ModelCatalogTest, OffersOnlyThePosGroupWithTwoModels) {
-    auto& catalog = ModelCatalog::instance();
+    ModelCatalog catalog;
+    catalog.build();
     catalog.build();
     catalog.build();  // building again replaces, never duplicates
     ASSERT_EQ(catalog.groups.size(), 1u);

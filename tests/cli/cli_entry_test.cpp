@@ -38,7 +38,7 @@ TEST_F(CliEntryTest, ArgumentsRunTheCommandInsteadOfTheWizard) {
     files["lan_en.xml"] = readSkinFile("lan_en.xml");
     machine.setResource(129, L"ZIPRES", testpackage::packZip(files));
     QuietToolkit toolkit(resources);
-    EntryServices services{machine.platform(), toolkit, nullptr, &context};
+    EntryServices services{machine.platform(), toolkit, nullptr, context};
     EXPECT_EQ(cli::runCommandLine(services, nullptr, L"/list-models"), cli::exitcode::kSuccess);
     EXPECT_THAT(console(), ::testing::HasSubstr(L"6\tPOS Printers\t58mm Series printer\tRX-POS58\r\n"));
     EXPECT_EQ(machine.com.coInitializeCalls, 0);

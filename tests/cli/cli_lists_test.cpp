@@ -38,7 +38,7 @@ TEST_F(CliListTest, PortsAndModelsOneTabSeparatedRecordALine) {
     EXPECT_THAT(models, HasSubstr(L"7\tPOS Printers\t80mm Series printer\tRX-POS80\r\n"));
     std::size_t lines = 0;
     for (const wchar_t ch : models) lines += ch == L'\n' ? 1 : 0;
-    EXPECT_EQ(lines, ModelCatalog::instance().models.size());
+    EXPECT_EQ(lines, context.catalog.models.size());
 }
 
 TEST_F(CliListTest, ListsGoToTheLogFileToo) {

@@ -40,7 +40,6 @@ protected:
     CliTest() : context(AppServices{machine.platform(), resources}) {
         const std::wstring xml = utf8ToWide(readSkinFile("lan_en.xml"));
         EXPECT_TRUE(resources.loadLanguage(xml.substr(xml.find(L'<'))));
-        ModelCatalog::instance().build();
         context.languageId = kLangEnglish;
         usePackage(true);
     }

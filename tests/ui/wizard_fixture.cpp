@@ -54,7 +54,6 @@ WizardTest::WizardTest() : context(AppServices{machine.platform(), resources}) {
     archive_ = full;
     EXPECT_TRUE(resources.setResourceZip(*archive_, archive_));
     resources.loadResourceMap(L"res.xml");
-    ModelCatalog::instance().build();
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     tk::headless::clearModalScripts();

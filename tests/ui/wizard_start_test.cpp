@@ -83,7 +83,7 @@ TEST_F(StartTest, ModelListShowsTheCatalogGroupAndTheSettingsNameItsSelectedRow)
     ASSERT_TRUE(openWizard());
     auto u = ui();
 
-    const auto models = ModelCatalog::instance().modelsOfGroup(2);
+    const auto models = context.catalog.modelsOfGroup(2);
     auto* list = u.find<tk::ListEx>(L"listex_install_modelchild");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rowCount(), static_cast<int>(models.size()));
@@ -99,7 +99,7 @@ TEST_F(StartTest, ModelListShowsTheCatalogGroupAndTheSettingsNameItsSelectedRow)
     // The group bar: one option per group, the start group selected.
     auto* bar = u.find<tk::Container>(L"install_hor_model_parent");
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->count(), static_cast<int>(ModelCatalog::instance().groups.size()));
+    ASSERT_EQ(bar->count(), static_cast<int>(context.catalog.groups.size()));
     EXPECT_EQ(bar->itemAt(0)->name(), L"ModelParent");
     EXPECT_EQ(bar->itemAt(0)->displayText(), text(L"model.printer.pos"));
 

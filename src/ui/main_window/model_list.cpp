@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "base/text.h"
-#include "catalog/model_catalog.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/list_item.h"
 #include "toolkit/controls/option.h"
@@ -45,7 +44,7 @@ void CMainWnd::buildModelGroupBar() {
     if (!bar) return;
     bar->removeAll();
     tk::Option* startGroup = nullptr;
-    for (const ModelGroup& group : ModelCatalog::instance().groups) {
+    for (const ModelGroup& group : context_.catalog.groups) {
         auto* option = static_cast<tk::Option*>(bar->add(std::make_unique<tk::Option>()));
         option->setMinWidth(kGroupOptionMinWidth);
         option->setResourceText(true);
@@ -66,7 +65,7 @@ void CMainWnd::fillModelList(int groupId) {
     list->setHeaderVisible(false);
 
     std::vector<int> ids;
-    for (const CatalogModel& model : ModelCatalog::instance().modelsOfGroup(groupId)) {
+    for (const CatalogModel& model : context_.catalog.modelsOfGroup(groupId)) {
         tk::Control* row = list->add(makeModelRow(paintManager()));
         if (!row) continue;
         row->setResourceText(true);

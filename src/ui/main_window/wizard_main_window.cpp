@@ -9,7 +9,7 @@ namespace {
 class WizardMainWindow final : public MainWindowHost {
 public:
     WizardMainWindow(AppContext& context, tk::MessageBoxes& boxes, SerialPortLookup findBluetoothPort)
-        : window_(context, boxes), dialogs_(PopupContext{context, boxes, std::move(findBluetoothPort)}, tk::WindowHandle{}) {
+        : window_(context, boxes), dialogs_(PopupContext{context, boxes, std::move(findBluetoothPort)}, tk::WindowHandle{}, context.bluetoothDiscovery) {
         window_.setDialogs(&dialogs_);
     }
 

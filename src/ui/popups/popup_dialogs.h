@@ -13,9 +13,8 @@ namespace pos {
 class PopupDialogs final : public WizardDialogs {
 public:
     // discovery: the search state the Bluetooth popup shares with its
-    // workers; the product passes the process's own.
-    PopupDialogs(PopupContext context, tk::WindowHandle owner,
-                 BluetoothDiscovery& discovery = processBluetoothDiscovery());
+    // workers (the context's own in the product).
+    PopupDialogs(PopupContext context, tk::WindowHandle owner, BluetoothDiscovery& discovery);
 
     // The window the popups open over (the main window once it exists).
     void setOwner(tk::WindowHandle owner) noexcept { owner_ = owner; }

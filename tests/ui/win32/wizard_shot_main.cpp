@@ -42,8 +42,8 @@ void log(CMainWnd& w, const wchar_t* text, bool red) {
 
 class ShotWindow final : public MainWindowHost {
 public:
-    ShotWindow(const Options& options, tk::MessageBoxes& boxes)
-        : options_(options), window_(AppContext::instance(), boxes) {}
+    ShotWindow(const Options& options, AppContext& context, tk::MessageBoxes& boxes)
+        : options_(options), context_(context), window_(context, boxes) {}
     ~ShotWindow() override {
         if (timer_.joinable()) timer_.join();
     }
@@ -64,7 +64,7 @@ public:
 private:
     // What the window shows after a successful install, without installing.
     void showFinishedInstall() {
-        AppContext::instance().pageSwitch.selectItem(1);
+        context_.pageSwitch.selectItem(1);
         log(window_, L"Start install driver(RX-POS58)", false);
         log(window_, L"Driver installation successful", false);
         log(window_, L"Successfully installed printer", false);
@@ -75,6 +75,7 @@ private:
     }
 
     Options options_;
+    AppContext& context_;
     CMainWnd window_;
     std::thread timer_;
 };
@@ -86,7 +87,9 @@ int wmain(int argc, wchar_t** argv) {
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
     const Options options = parse(argc, argv);
+    static AppContext context(AppServices{platform.platform(), toolkit.resources()});
     EntryServices services{platform.platform(), toolkit,
-                           [&options] { return std::make_unique<ShotWindow>(options, toolkit.messageBoxes()); }};
+                           [&options] { return std::make_unique<ShotWindow>(options, context, toolkit.messageBoxes()); },
+                           context};
     return runInstaller(services, nullptr);
 }

@@ -33,7 +33,6 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
     ASSERT_TRUE(openResourceArchive(platform.platform().resources, toolkit));
-    ModelCatalog::instance().build();
     AppContext context(AppServices{platform.platform(), toolkit.resources()});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     KeptBoxes boxes;

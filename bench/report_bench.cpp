@@ -8,6 +8,7 @@
 #include "engine/log_file.h"
 #include "platform/sim/sim_machine.h"
 #include "formats/resources/resource_manager.h"
+#include "ui/window_messages.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr wchar_t kLogPath[] = L"C:\\ProgramData\\Corvalen\\PosPrinterSetup\\ins
 struct ReportMachine {
     sim::SimMachine machine;
     tk::ResourceManager resources;
-    AppContext context{AppServices{machine.platform(), resources}};
+    AppContext context{AppServices{machine.platform(), resources, kWindowMessageView}};
 
     ReportMachine() {
         FileSystem& files = machine.platform().fileSystem;

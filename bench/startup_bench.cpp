@@ -15,6 +15,7 @@
 #include "formats/archive/zip_archive.h"
 #include "toolkit/headless/recording_message_boxes.h"
 #include "formats/zip_builder.h"
+#include "ui/window_messages.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void BM_StartupWork(benchmark::State& state) {
     for (auto _ : state) {
         BenchToolkit toolkit;
         pos::openResourceArchive(machine.platform().resources, toolkit);
-        pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources()});
+        pos::AppContext context(pos::AppServices{machine.platform(), toolkit.resources(), pos::kWindowMessageView});
         context.languages.emplace(pos::kLangChinese, pos::LanguageEntry{pos::kLangChinese, L"lan_cn.xml"});
         context.languages.emplace(pos::kLangEnglish, pos::LanguageEntry{pos::kLangEnglish, L"lan_en.xml"});
         if (!pos::loadStartLanguage(context.resources(), context.defaultLanguage())) state.SkipWithError("language file did not load");

@@ -12,7 +12,7 @@
 
 #include "../tools/testpackage/test_package.h"
 #include "app/app_context.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "catalog/model_catalog.h"
 #include "platform/sim/sim_machine.h"
 #include "ports/port_inventory.h"
@@ -69,7 +69,7 @@ void BM_WizardWindowInit(benchmark::State& state) {
     for (auto _ : state) {
         tk::ResourceManager resources;
         openArchive(resources);
-        AppContext context(AppServices{machine.platform(), resources});
+        AppContext context(AppServices{machine.platform(), resources, kWindowMessageView});
         context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
         CMainWnd window(context, boxes);
         if (!window.create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow, 0, 0, 560, 400))
@@ -115,7 +115,7 @@ struct OpenWizard {
     explicit OpenWizard(int ports) {
         addPorts(machine, ports);
         openArchive(resources);
-        context = std::make_unique<AppContext>(AppServices{machine.platform(), resources});
+        context = std::make_unique<AppContext>(AppServices{machine.platform(), resources, kWindowMessageView});
         context->languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
         window = std::make_unique<CMainWnd>(*context, boxes);
         (void)window->create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow, 0, 0, 560, 400);

@@ -19,12 +19,13 @@ LanguageEntry AppContext::defaultLanguage() {
 }
 
 void AppContext::appendInstallLog(std::wstring_view text, bool red, bool clear) {
-    sendInstallLogLine(mainWindow, text, red, clear);
-    if (clear && !installLogHeading.empty()) sendInstallLogLine(mainWindow, installLogHeading, false, false);
+    view().logLine(mainWindow, text, red, clear);
+    if (clear && !installLogHeading.empty()) view().logLine(mainWindow, installLogHeading, false, false);
 }
 
 AppInstallLog AppContext::installLog(tk::WindowHandle window) const {
-    return AppInstallLog(services_.resources, services_.platform.errors, languageId, window, logFile.get());
+    return AppInstallLog(services_.resources, services_.platform.errors, languageId, services_.view, window,
+                         logFile.get());
 }
 
 std::wstring AppContext::text(std::wstring_view id) const { return services_.resources.getText(id); }

@@ -22,6 +22,7 @@
 #include "app/app_install_log.h"
 #include "app/page_switch.h"
 #include "app/port_preference.h"
+#include "app/wizard_view.h"
 #include "base/job_outcome.h"
 #include "base/job_runner.h"
 #include "catalog/model_catalog.h"
@@ -49,11 +50,12 @@ struct InstallJobEnd;
 struct InstallServices;
 struct PairingServices;
 
-// What the context needs from outside: the operating system and the
-// toolkit's text table.
+// What the context needs from outside: the operating system, the toolkit's
+// text table, and the view its reports go to.
 struct AppServices {
     Platform& platform;
     tk::ResourceManager& resources;
+    const WizardView& view;
 };
 
 class AppContext {
@@ -66,8 +68,8 @@ public:
     // otherwise English. Stores its LANGID in languageId.
     LanguageEntry defaultLanguage();
 
-    // Sends one log line to the main window (message 752), synchronously;
-    // a cleared log starts again with installLogHeading.
+    // Sends one log line to the main window, synchronously; a cleared log
+    // starts again with installLogHeading.
     void appendInstallLog(std::wstring_view text, bool red, bool clear);
 
     // A text of the current language; a format's "%s" filled with arg.
@@ -100,10 +102,10 @@ public:
     // plug-and-play when the driver was not registered, then `finished`
     // (when given) with the result; it returns 0, and stores the job's
     // printer name and emptied removal lists in the context. The worker of
-    // startInstallJob writes nothing of the context: it sends those in
-    // msg::kInstallEnded (an InstallJobEnd) to the main window, whose
-    // handler calls applyInstallJobEnd, then the completion messages; only
-    // then does installJobRunning() turn false.
+    // startInstallJob writes nothing of the context: it hands those to the
+    // view (installEnded, an InstallJobEnd), whose window calls
+    // applyInstallJobEnd, then the completion reports; only then does
+    // installJobRunning() turn false.
     using InstallCallback = std::function<void(const InstallResult&)>;
     bool startInstallJob();
     [[nodiscard]] bool installJobRunning() const noexcept { return installJobActive_.load(); }
@@ -172,6 +174,7 @@ public:
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
+    [[nodiscard]] const WizardView& view() const noexcept { return services_.view; }
     // What a Bluetooth pairing started now uses (app_bluetooth.cpp): the
     // system's services and its lines in the current language.
     [[nodiscard]] PairingServices pairingServices() const;

@@ -5,7 +5,6 @@
 #include "app/app_context.h"
 #include "app/driver_package.h"
 #include "app/install_job_end.h"
-#include "app/window_messages.h"
 #include "engine/install_steps.h"
 
 namespace pos {
@@ -26,12 +25,12 @@ bool AppContext::startInstallJob() {
     // the same files and register the same driver concurrently.
     bool idle = false;
     if (!installJobActive_.compare_exchange_strong(idle, true)) return false;
-    pageSwitch.selectItem(1);
+    view().selectPage(pageSwitch.window, 1);
     platform().clock.sleep(100);
     appendInstallLog(L"", false, true);
     // The pane's first line says where the log file is; the file itself
     // does not need it.
-    if (logFile) sendInstallLogLine(mainWindow, text(L"tip.logfileis", logFile->path()), false, false);
+    if (logFile) view().logLine(mainWindow, text(L"tip.logfileis", logFile->path()), false, false);
     selectOldDriversForRemoval();
     auto job = std::make_shared<InstallJobInputs>(installJobInputs());
     ++installJobsStarted_;
@@ -39,7 +38,7 @@ bool AppContext::startInstallJob() {
     // context is written from it.
     const JobRunner::JobId id = jobs.start([this, job](const StopToken&) {
         const InstallJobEnd end = runInstallJob(*job, nullptr);
-        tk::sendMessage(job->mainWindow, msg::kInstallEnded, 0, reinterpret_cast<std::intptr_t>(&end));
+        view().installEnded(job->mainWindow, end);
         onInstallFinished(job->mainWindow, end.result);
         installJobActive_ = false;
     });
@@ -103,10 +102,11 @@ void AppContext::applyInstallJobEnd(const InstallJobEnd& end) {
 void AppContext::onInstallFinished(const InstallResult& result) { onInstallFinished(mainWindow, result); }
 
 void AppContext::onInstallFinished(tk::WindowHandle window, const InstallResult& result) {
-    tk::sendMessage(window, msg::kInstallAnimation, 0, 0);
-    tk::sendMessage(window, msg::kFinishedRow, 1, 0);
-    tk::sendMessage(window, msg::kRunningRow, 0, 0);
-    tk::sendMessage(window, msg::kPrinterButtons, result.printerCreated ? 1 : 0, 0);
+    const WizardView& v = view();
+    v.show(window, WizardPart::InstallAnimation, false);
+    v.show(window, WizardPart::FinishedRow, true);
+    v.show(window, WizardPart::RunningRow, false);
+    v.show(window, WizardPart::PrinterButtons, result.printerCreated);
 }
 
 }  // namespace pos

@@ -1,8 +1,9 @@
-// The install log of the main window as workers write it: lines sent to the
-// window (message 752) and, when there is one, to the log file; texts from
-// the text table, error texts in the language of the context.
+// The install log of the main window as workers write it: lines shown on the
+// window through the view and, when there is one, written to the log file;
+// texts from the text table, error texts in the language of the context.
 #pragma once
 
+#include "app/wizard_view.h"
 #include "base/install_log.h"
 #include "engine/log_file.h"
 #include "platform/error_texts.h"
@@ -14,8 +15,8 @@ namespace pos {
 class AppInstallLog final : public InstallLog {
 public:
     AppInstallLog(const tk::ResourceManager& resources, ErrorTexts& errors, std::uint16_t languageId,
-                  tk::WindowHandle window, LogFile* file = nullptr)
-        : resources_(resources), errors_(errors), languageId_(languageId), window_(window), file_(file) {}
+                  const WizardView& view, tk::WindowHandle window, LogFile* file = nullptr)
+        : resources_(resources), errors_(errors), languageId_(languageId), view_(view), window_(window), file_(file) {}
 
     [[nodiscard]] std::wstring text(std::wstring_view id) const override;
     using InstallLog::text;
@@ -26,11 +27,9 @@ private:
     const tk::ResourceManager& resources_;
     ErrorTexts& errors_;
     std::uint16_t languageId_;
+    const WizardView& view_;
     tk::WindowHandle window_;
     LogFile* file_;
 };
-
-// Sends one log line to the window, synchronously.
-void sendInstallLogLine(tk::WindowHandle window, std::wstring_view text, bool red, bool clear);
 
 }  // namespace pos

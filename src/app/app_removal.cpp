@@ -2,7 +2,6 @@
 // application context: the selection on the context's lists, and the
 // removal with the progress page's animation around it.
 #include "app/app_context.h"
-#include "app/window_messages.h"
 #include "spooler/removal.h"
 
 namespace pos {
@@ -27,17 +26,17 @@ RemovalServices AppContext::removalServices() const {
 }
 
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
-    auto send = [&](std::uint32_t message, std::uintptr_t wParam) { tk::sendMessage(job.mainWindow, message, wParam, 0); };
-    send(msg::kRemovalAnimation, 1);
-    send(msg::kFinishedRow, 1);
-    send(msg::kPrinterButtons, 0);
-    send(msg::kRunningRow, 0);
+    const auto show = [&](WizardPart part, bool on) { view().show(job.mainWindow, part, on); };
+    show(WizardPart::RemovalAnimation, true);
+    show(WizardPart::FinishedRow, true);
+    show(WizardPart::PrinterButtons, false);
+    show(WizardPart::RunningRow, false);
     AppInstallLog log = installLog(job.mainWindow);
     const RemovalOutcome outcome =
         RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
     job.printersToDelete.clear();
     job.driversToDelete.clear();
-    send(msg::kRemovalAnimation, 0);
+    show(WizardPart::RemovalAnimation, false);
     return outcome;
 }
 

@@ -4,18 +4,16 @@
 #include "app/usb_printer_read.h"
 
 #include "app/app_context.h"
-#include "app/window_messages.h"
 #include "ports/usb_port_mapping.h"
 
 namespace pos {
 
-JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, tk::WindowHandle window,
-                                     std::uint32_t message) {
-    return jobs.start([usb, window, message](const StopToken& stop) {
+JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, UsbPrintersDelivery deliver) {
+    return jobs.start([usb, deliver = std::move(deliver)](const StopToken& stop) {
         std::vector<UsbPrinterRecord> printers;
         ListAttachedUsbPrinters(usb, printers, stop);
         // After a stop the window is going or gone: nobody waits for the list.
-        if (!stop.stopRequested()) (void)tk::sendMessage(window, message, 0, reinterpret_cast<std::intptr_t>(&printers));
+        if (!stop.stopRequested()) deliver(printers);
     });
 }
 
@@ -25,7 +23,11 @@ bool AppContext::startUsbPrinterRead(tk::WindowHandle window) {
     // The running read's result serves this request too. One that ended
     // without its result reaching a window (none was open) is done with.
     if (usbReadJob_ != JobRunner::kNoJob && jobs.running(usbReadJob_)) return true;
-    usbReadJob_ = StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry}, window, msg::kUsbPrintersRead);
+    const WizardView& view = services_.view;
+    usbReadJob_ = StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry},
+                                      [&view, window](const std::vector<UsbPrinterRecord>& printers) {
+                                          view.usbPrintersRead(window, printers);
+                                      });
     return usbReadJob_ != JobRunner::kNoJob;
 }
 

@@ -1,11 +1,11 @@
 // The wizard's page container as the context reaches it: the window that
-// holds it, which selects a page of its own "tab_switch" when sent
-// msg::kSelectPage. A window handle rather than a pointer into the window's
-// control tree, so a context that outlives the window can't reach into a
-// tree that is gone: a switch on a closed window does nothing.
+// holds it, which selects a page of its own "tab_switch" when the view is
+// told to (WizardView::selectPage). A window handle rather than a pointer
+// into the window's control tree, so a context that outlives the window
+// can't reach into a tree that is gone: a switch on a closed window does
+// nothing.
 #pragma once
 
-#include "app/window_messages.h"
 #include "toolkit/window/window_handle.h"
 
 namespace pos {
@@ -14,7 +14,6 @@ struct PageSwitch {
     tk::WindowHandle window;
 
     explicit operator bool() const noexcept { return static_cast<bool>(window); }
-    void selectItem(int page) const { tk::sendMessage(window, msg::kSelectPage, static_cast<std::uintptr_t>(page), 0); }
 };
 
 }  // namespace pos

@@ -1,21 +1,25 @@
 // Reading the attached USB printers for a list on screen: each device
 // answers through its hub, and a slow one must not hold the window, so the
-// read runs on a job and its result comes back in a message.
+// read runs on a job and its result goes back to the window in a message.
 #pragma once
 
-#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "base/job_runner.h"
+#include "devices/usb_printer_record.h"
 #include "devices/usb_services.h"
-#include "toolkit/window/window_handle.h"
 
-namespace pos {
+name// The printers a read found, handed to the window that asked (on the job's
+// thread: the callee sends them on to its window).
+using UsbPrintersDelivery = std::function<void(const std::vector<UsbPrinterRecord>& printers)>;
 
-// Starts a job of `jobs` that lists the attached USB printers and sends
-// `message` to `window` with a const std::vector<UsbPrinterRecord>* in
-// lParam, unless a stop was asked meanwhile (the window is going). kNoJob
-// when no thread could be started. The services must outlive the runner's jobs.
-[[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, tk::WindowHandle window,
-                                                   std::uint32_t message);
+// Starts a job of `jobs` that lists the attached USB printers and hands
+// them to `deliver`, unless a stop was asked meanwhile (the window is
+// going). kNoJob when no thread could be started. The services must outlive
+// the runner's jobs.
+[[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, UsbPrintersDelivery deliver);
+
+t message);
 
 }  // namespace pos

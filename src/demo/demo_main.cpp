@@ -22,6 +22,7 @@
 #include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
 #include "toolkit/window/system_messages.h"
+#include "ui/window_messages.h"
 
 // The C runtime's copy of the command line (-municode fills the wide one).
 extern "C" int __argc;
@@ -104,7 +105,7 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* /
     });
     tk::installWindowBackend(tk::win32::windowBackend());
     auto& toolkit = *new tk::Win32Toolkit;
-    auto& context = *new AppContext(AppServices{demo.machine().platform(), toolkit.resources()});
+    auto& context = *new AppContext(AppServices{demo.machine().platform(), toolkit.resources(), kWindowMessageView});
     EntryServices services{demo.machine().platform(), toolkit, [&toolkit, &demo, &context] {
         return demo::makeDemoMainWindow(context, toolkit.messageBoxes(), demo.simulatedNotice(),
                                         demo.bluetoothPortLookup());

@@ -9,6 +9,7 @@
 #include "toolkit/win32/win32_toolkit.h"
 #include "ui/main_window/wizard_main_window.h"
 #include "ui/popups/progress_wnd.h"
+#include "ui/window_messages.h"
 
 extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* commandLine, int /*show*/) {
     // Before any DLL is loaded: nothing from the exe's own or the current
@@ -19,7 +20,7 @@ extern "C" int __stdcall wWinMain(void* instance, void* /*previous*/, wchar_t* c
     pos::tk::installWindowBackend(pos::tk::win32::windowBackend());
     auto& platform = *new pos::win32::Win32Platform;
     auto& toolkit = *new pos::tk::Win32Toolkit;
-    auto& context = *new pos::AppContext(pos::AppServices{platform.platform(), toolkit.resources()});
+    auto& context = *new pos::AppContext(pos::AppServices{platform.platform(), toolkit.resources(), pos::kWindowMessageView});
     pos::EntryServices services{platform.platform(), toolkit, [&toolkit, &context] {
         return pos::makeWizardMainWindow(context, toolkit.messageBoxes());
     }, context};

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/activity_log.h"
+#include "ui/main_window/activity_log.h"
 #include "app/app_context.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/headless/recording_rich_edit.h"
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(AppContextTest, StartsWithTheDefaultsOfAFreshRun) {
-    AppContext c(AppServices{machine.platform(), resources});
+    AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
     EXPECT_EQ(c.settings.modelId, 6);
     EXPECT_EQ(c.settings.portName, L"COM1:");
     EXPECT_EQ(c.settings.setDefault, -1);
@@ -47,7 +47,7 @@ TEST_F(AppContextTest, StartLanguageFollowsTheUiLanguageOrFallsBackToEnglish) {
     const std::pair<std::uint16_t, std::uint16_t> cases[] = {{2052, 2052}, {1033, 1033}, {1041, 1033}, {0, 1033}};
     for (const auto& [ui, expected] : cases) {
         machine.os.uiLanguage = ui;
-        AppContext c(AppServices{machine.platform(), resources});
+        AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
         registerLanguages(c);
         const LanguageEntry entry = c.defaultLanguage();
         EXPECT_EQ(entry.langId, expected) << ui;
@@ -57,7 +57,7 @@ TEST_F(AppContextTest, StartLanguageFollowsTheUiLanguageOrFallsBackToEnglish) {
 }
 
 TEST_F(AppContextTest, LogLinesFromAWorkerArriveInOrderOnTheWindowThread) {
-    AppContext c(AppServices{machine.platform(), resources});
+    AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
     tk::RecordingRichEdit pane;
     std::vector<std::thread::id> handledOn;
     tk::HeadlessWindow window([&](std::uint32_t message, std::uintptr_t, std::intptr_t lParam) -> std::intptr_t {
@@ -87,7 +87,7 @@ TEST_F(AppContextTest, LogLinesFromAWorkerArriveInOrderOnTheWindowThread) {
 }
 
 TEST_F(AppContextTest, SendingToAMissingOrClosedWindowHasNoEffect) {
-    AppContext c(AppServices{machine.platform(), resources});
+    AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
     std::vector<std::wstring> shown;
     const auto record = [&](std::uint32_t message, std::uintptr_t, std::intptr_t lParam) -> std::intptr_t {
         if (message == msg::kInstallLog) shown.push_back(reinterpret_cast<const UiTextMessage*>(lParam)->text);
@@ -112,7 +112,7 @@ TEST_F(AppContextTest, SendingToAMissingOrClosedWindowHasNoEffect) {
 }
 
 TEST_F(AppContextTest, TextsComeFromTheTableWithFormatsFilled) {
-    AppContext c(AppServices{machine.platform(), resources});
+    AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
     ASSERT_TRUE(resources.loadLanguage(L"<Res><Text id=\"tip.drivernameis\" value=\"Driver name:%s\"/></Res>"));
     EXPECT_EQ(c.text(L"tip.drivernameis", L"RX-POS58"), L"Driver name:RX-POS58");
     EXPECT_EQ(c.text(L"tip.unknown.id"), L"tip.unknown.id");

@@ -16,6 +16,7 @@
 #include "support/skin_files.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/headless/recording_message_boxes.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
@@ -78,7 +79,7 @@ protected:
     sim::SimMachine machine;
     Journal journal;
     RecordingToolkit toolkit{journal};
-    AppContext context{AppServices{machine.platform(), toolkit.resources()}};
+    AppContext context{AppServices{machine.platform(), toolkit.resources(), kWindowMessageView}};
 };
 
 TEST_F(EntryTest, StartsAndEndsInOrderWithTheArchiveFromTheResource) {

@@ -5,6 +5,7 @@
 
 #include "cli_test_support.h"
 #include "cli/exit_codes.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(CliRemoveTest, GenericQueueFromTheSystemsInfPresentMissingOrRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inbox);
         sim::SimMachine fresh;
-        AppContext freshContext(AppServices{fresh.platform(), resources});
+        AppContext freshContext(AppServices{fresh.platform(), resources, kWindowMessageView});
         freshContext.languageId = kLangEnglish;
         std::wstring error;
         ASSERT_TRUE(sim::loadScenario(fresh,

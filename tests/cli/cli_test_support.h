@@ -20,6 +20,7 @@
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/recording_message_boxes.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 
@@ -37,7 +38,7 @@ inline constexpr const char* kShopPc = R"xml(<machine>
 
 class CliTest : public ::testing::Test {
 protected:
-    CliTest() : context(AppServices{machine.platform(), resources}) {
+    CliTest() : context(AppServices{machine.platform(), resources, kWindowMessageView}) {
         const std::wstring xml = utf8ToWide(readSkinFile("lan_en.xml"));
         EXPECT_TRUE(resources.loadLanguage(xml.substr(xml.find(L'<'))));
         context.languageId = kLangEnglish;

@@ -15,6 +15,7 @@
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "formats/resources/resource_manager.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 
@@ -64,7 +65,7 @@ private:
 // An English-speaking context on a machine with one radio.
 class BluetoothFixture {
 protected:
-    BluetoothFixture() : app(AppServices{machine.platform(), resources}) {
+    BluetoothFixture() : app(AppServices{machine.platform(), resources, kWindowMessageView}) {
         const std::wstring xml = utf8ToWide(readSkinFile("lan_en.xml"));
         const auto start = xml.find(L'<');
         if (start != std::wstring::npos) (void)resources.loadLanguage(xml.substr(start));

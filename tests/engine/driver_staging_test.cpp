@@ -1,5 +1,6 @@
 // Staging, driver registration and printer creation on the simulated machine.
 #include "engine_test_support.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(StagingTest, NativeFilesGoToTheNativeDriverDirectoryAndDriver) {
     for (const auto& c : cases) {
         sim::SimMachine fresh;
         fresh.os.nativeArchitecture = c.architecture;
-        AppContext ctx(AppServices{fresh.platform(), resources});
+        AppContext ctx(AppServices{fresh.platform(), resources, kWindowMessageView});
         ctx.mainWindow = window.handle();
         ctx.settings = context.settings;
         InstallResult result;

@@ -14,8 +14,7 @@
 #include "../../tools/testpackage/test_package.h"
 #include "app/app_context.h"
 #include "platform/error_text.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_machine.h"
@@ -35,7 +34,7 @@ struct ReceivedMessage {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest()
-        : context(AppServices{machine.platform(), resources}),
+        : context(AppServices{machine.platform(), resources, kWindowMessageView}),
           window([this](std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
               ReceivedMessage m{id, w, {}, false, false};
               if (id == msg::kInstallLog) {

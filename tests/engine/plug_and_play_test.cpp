@@ -1,6 +1,7 @@
 // The plug-and-play install path: package folder, outside programs and
 // their command lines, the driver test, the printer, and the clean-up.
 #include "engine_test_support.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(PlugAndPlayTest, AProgramThatDoesNotEndInTimeFailsTheStepByName) {
     // The wait's limit passes on the certificate tool, then on the print UI.
     for (const int skip : {0, 1}) {
         sim::SimMachine fresh;
-        AppContext ctx(AppServices{fresh.platform(), resources});
+        AppContext ctx(AppServices{fresh.platform(), resources, kWindowMessageView});
         ctx.mainWindow = window.handle();
         ctx.settings = context.settings;
         messages.clear();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "fault_sweep.h"
 #include "install_expectations.h"

@@ -3,8 +3,7 @@
 #include <array>
 
 #include "../../tools/testpackage/test_package.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/error_text.h"
 #include "platform/sim/scenario_file.h"
@@ -46,7 +45,7 @@ AppWorld::AppWorld(const std::string& scenario, bool installerFiles)
           }
           return std::intptr_t{0};
       }),
-      context(AppServices{machine.platform(), resources}) {
+      context(AppServices{machine.platform(), resources, kWindowMessageView}) {
     if (!scenario.empty()) {
         std::wstring error;
         EXPECT_TRUE(sim::loadScenarioFile(machine, std::string(POS_SCENARIO_DIR) + "/" + scenario, error))

@@ -11,6 +11,7 @@
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
 #include "toolkit/headless/recording_message_boxes.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
@@ -54,7 +55,7 @@ protected:
 
     sim::SimMachine machine;
     tk::ResourceManager resources;
-    AppContext context{AppServices{machine.platform(), resources}};
+    AppContext context{AppServices{machine.platform(), resources, kWindowMessageView}};
     tk::RecordingMessageBoxes boxes;
     int ownerToken = 0;
 };

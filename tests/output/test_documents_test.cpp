@@ -8,6 +8,7 @@
 #include "output/test_documents.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/headless/recording_message_boxes.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(TestDocumentsTest, SelfTestCommands) {
 TEST_F(TestDocumentsTest, ContextBuildsReceiptsInTheLanguageOfItsRegisteredEntry) {
     tk::ResourceManager resources;
     tk::RecordingMessageBoxes boxes;
-    AppContext context(AppServices{machine.platform(), resources});
+    AppContext context(AppServices{machine.platform(), resources, kWindowMessageView});
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     context.settings.listModelId = 6;

@@ -5,6 +5,7 @@
 
 #include "spooler/inventory.h"
 #include "spooler_test_support.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
@@ -29,7 +30,7 @@ protected:
 
     sim::SimMachine m;
     tk::ResourceManager resources;
-    AppContext context{AppServices{m.platform(), resources}};
+    AppContext context{AppServices{m.platform(), resources, kWindowMessageView}};
     test::RecordingMainWindow window;
 };
 
@@ -148,7 +149,7 @@ TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTr
             <driver name="RX-POS58" environment="Windows x64" inf="C:\x.inf"/></spooler><services>)") +
                                 c.service + "</services></machine>";
         loadMachine(machine, xml);
-        AppContext ctx{AppServices{machine.platform(), resources}};
+        AppContext ctx{AppServices{machine.platform(), resources, kWindowMessageView}};
         test::RecordingMainWindow win;
         ctx.mainWindow = win.window.handle();
         ctx.installedDrivers = {{L"", L"RX-POS58", L"C:\\x.inf"}};
@@ -169,7 +170,7 @@ TEST_F(RemovalTest, PackagesOnlyOnVistaOrLaterWithAnInfPath) {
         sim::SimMachine machine;
         loadMachine(machine, std::string("<machine><os architecture=\"x86\" version=\"") + version + R"("/><spooler>
             <driver name="RX-POS58" inf="C:\Windows\inf\oem4.inf"/><driver name="RX-POS80"/></spooler></machine>)");
-        AppContext ctx{AppServices{machine.platform(), resources}};
+        AppContext ctx{AppServices{machine.platform(), resources, kWindowMessageView}};
         test::RecordingMainWindow win;
         ctx.mainWindow = win.window.handle();
         // The INF path of the inventory record is the one used.
@@ -218,7 +219,7 @@ TEST_F(RemovalTest, ADriverInstalledTwiceIsDeletedOnceWithTheLaterRecordsPackage
 
 TEST_F(RemovalTest, SelectionMatchesByCaseBlindSubstringAndStartsAfresh) {
     sim::SimMachine machine;
-    AppContext ctx{AppServices{machine.platform(), resources}};
+    AppContext ctx{AppServices{machine.platform(), resources, kWindowMessageView}};
     ctx.installedDrivers = {{L"", L"Old rx-pos58 v2", L""}, {L"", L"RX-POS58", L""}, {L"", L"RX-POS80", L""}};
     ctx.installedPrinters = {{L"A", L"rx-POS58", L""}, {L"B", L"RX-POS80", L""}, {L"C", L"my RX-POS58 copy", L""}};
     ctx.printersToDelete = {L"left from an earlier job"};

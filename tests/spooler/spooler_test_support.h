@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_machine.h"

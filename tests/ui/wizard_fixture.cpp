@@ -13,6 +13,7 @@
 #include "toolkit/controls/rich_edit.h"
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/window/system_messages.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 
@@ -49,7 +50,7 @@ std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage) {
     return files;
 }
 
-WizardTest::WizardTest() : context(AppServices{machine.platform(), resources}) {
+WizardTest::WizardTest() : context(AppServices{machine.platform(), resources, kWindowMessageView}) {
     static const auto full = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(wizardArchiveFiles()));
     archive_ = full;
     EXPECT_TRUE(resources.setResourceZip(*archive_, archive_));

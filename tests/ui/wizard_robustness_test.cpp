@@ -8,6 +8,7 @@
 #include "toolkit/window/system_messages.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/headless/headless_window.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(RobustnessTest, DamagedPartsOfTheArchiveStillGiveAUsableWizard) {
         sim::SimMachine local;
         std::wstring error;
         ASSERT_TRUE(sim::loadScenarioFile(local, std::string(POS_SKIN_DIR) + "/../scenarios/usb-shop-counter.xml", error));
-        AppContext localContext(AppServices{local.platform(), resources});
+        AppContext localContext(AppServices{local.platform(), resources, kWindowMessageView});
         localContext.languages = context.languages;
         CMainWnd w(localContext, boxes);
         w.setDialogs(&dialogs);

@@ -4,8 +4,7 @@
 #include "ui/wizard_fixture.h"
 
 #include "base/text.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "catalog/model_catalog.h"
 #include "sysinfo/system_facts.h"
 #include "toolkit/controls/container.h"

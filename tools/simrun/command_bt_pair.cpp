@@ -12,6 +12,7 @@
 #include "devices/bluetooth_settings.h"
 #include "platform/sim/sim_bluetooth_ports.h"
 #include "simrun_support.h"
+#include "ui/window_messages.h"
 
 namespace pos::simrun {
 
@@ -48,7 +49,7 @@ int runBtPair(const Args& args) {
     if (!machine) return 2;
     tk::ResourceManager resources;
     (void)loadSkinLanguage(resources, 1033);
-    AppContext app(AppServices{machine->platform(), resources});
+    AppContext app(AppServices{machine->platform(), resources, kWindowMessageView});
     app.languageId = 1033;
 
     const std::wstring wanted = addressDigits(utf8ToWide(*address));

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "simrun_support.h"
 #include "sysinfo/system_facts.h"
+#include "ui/window_messages.h"
 
 namespace pos::simrun {
 
@@ -14,7 +15,7 @@ int runFacts(const Args& args) {
     if (!machine) return 2;
     Platform& platform = machine->platform();
     tk::ResourceManager resources;
-    AppContext context(AppServices{platform, resources});
+    AppContext context(AppServices{platform, resources, kWindowMessageView});
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
 

@@ -13,8 +13,7 @@
 
 #include "../testpackage/test_package.h"
 #include "app/app_context.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_shell.h"
@@ -97,7 +96,7 @@ int runInstall(const Args& args) {
         resources.setResourceZip(*zip, zip);
     }
 
-    AppContext context(AppServices{machine->platform(), resources});
+    AppContext context(AppServices{machine->platform(), resources, kWindowMessageView});
     context.languageId = kLangEnglish;
     const int modelId = std::stoi(*model);
     context.settings.modelId = context.settings.listModelId = modelId;

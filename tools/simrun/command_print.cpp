@@ -15,6 +15,7 @@
 #include "ports/port_inventory.h"
 #include "simrun_support.h"
 #include "toolkit/headless/recording_message_boxes.h"
+#include "ui/window_messages.h"
 
 namespace pos::simrun {
 
@@ -51,7 +52,7 @@ int runPrint(const Args& args) {
     if (!machine) return 2;
 
     tk::ResourceManager resources;
-    AppContext context(AppServices{machine->platform(), resources});
+    AppContext context(AppServices{machine->platform(), resources, kWindowMessageView});
     context.languages.emplace(kLangChinese, LanguageEntry{kLangChinese, L"lan_cn.xml"});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     if (const auto lang = args.get("lang"))

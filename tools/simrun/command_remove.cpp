@@ -6,8 +6,7 @@
 #include <unistd.h>
 
 #include "app/app_context.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/sim_service_control.h"
 #include "platform/sim/sim_spooler.h"
@@ -55,7 +54,7 @@ int runRemove(const Args& args) {
     if (!loadSkinLanguage(resources, 1033)) {
         std::fprintf(stderr, "simrun remove: the language file could not be loaded; ids show bare\n");
     }
-    AppContext context(AppServices{machine->platform(), resources});
+    AppContext context(AppServices{machine->platform(), resources, kWindowMessageView});
     context.languageId = kLangEnglish;
     context.settings.modelId = std::stoi(*model);
 

@@ -3,7 +3,7 @@
 
 #include "app/driver_package.h"
 #include "app/product_version.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "toolkit/core/attribute_values.h"
 #include "catalog/model_catalog.h"

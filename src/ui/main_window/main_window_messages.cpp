@@ -1,10 +1,9 @@
 // The messages the engine's workers (and the window itself) send to the main
 // window: log lines, animations, the installing page's button rows, the
 // attached USB printers for the port list.
-#include "app/activity_log.h"
+#include "ui/main_window/activity_log.h"
 #include "app/install_job_end.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/main_window_controls.h"

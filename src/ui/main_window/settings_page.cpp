@@ -3,8 +3,7 @@
 // model row and the port row the user chooses.
 #include <memory>
 
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/list_item.h"
 #include "toolkit/controls/option.h"
@@ -33,7 +32,7 @@ void CMainWnd::resetPages(PortPreference portPreference) {
     sendMessage(msg::kPreviousButton, 0, record);
     sendMessage(msg::kNextButton, 1, record);
     context_.refreshInstalledPrinters();
-    context_.pageSwitch.selectItem(0);
+    context_.view().selectPage(context_.pageSwitch.window, 0);
     sendMessage(msg::kFinishedRow, 0);
     sendMessage(msg::kPrinterButtons, 0);
     sendMessage(msg::kRunningRow, 1);

@@ -1,7 +1,7 @@
 #include "ui/popups/pop_add_net.h"
 
 #include "app/app_context.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "output/status_readback.h"
 #include "ports/network_ports.h"

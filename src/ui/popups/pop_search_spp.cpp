@@ -1,7 +1,7 @@
 #include "ui/popups/pop_search_spp.h"
 
 #include "app/app_context.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "base/text.h"
 #include "devices/bluetooth_address.h"
 #include "devices/bluetooth_pairing.h"

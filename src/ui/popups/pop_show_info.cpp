@@ -5,13 +5,11 @@
 #include "ports/bluetooth_port_lookup.h"
 #include "toolkit/controls/rich_edit.h"
 #include "toolkit/window/system_messages.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
 
-// What the worker sends the popup; lParam: a std::wstring on the worker's stack.
-constexpr std::uint32_t kInfoLine = tk::wm::kUser + 0x200;
-constexpr std::uint32_t kPortFound = tk::wm::kUser + 0x201;
 
 constexpr wchar_t kInfoBox[] = L"wordedit_showInfo";
 
@@ -20,8 +18,8 @@ constexpr wchar_t kInfoBox[] = L"wordedit_showInfo";
 class WindowPairingProgress final : public PairingProgress {
 public:
     explicit WindowPairingProgress(tk::WindowHandle window) : window_(window) {}
-    void addInfoLine(const std::wstring& text) override { send(kInfoLine, text); }
-    void storePort(const std::wstring& portName) override { send(kPortFound, portName); }
+    void addInfoLine(const std::wstring& text) override { send(msg::kPairingInfoLine, text); }
+    void storePort(const std::wstring& portName) override { send(msg::kPairingPortFound, portName); }
     void close() override { (void)tk::postMessage(window_, tk::wm::kClose, 0, 0); }
 
 private:
@@ -77,10 +75,10 @@ std::intptr_t CPopShowInfo::handleCustomMessage(std::uint32_t message, std::uint
         closing_ = true;
         job_->closing = true;
         app().jobs.requestStop(pairingJob_);
-    } else if ((message == kInfoLine || message == kPortFound) && lParam) {
+    } else if ((message == msg::kPairingInfoLine || message == msg::kPairingPortFound) && lParam) {
         handled = true;
         const auto& text = *reinterpret_cast<const std::wstring*>(lParam);
-        if (message == kInfoLine) appendLine(text);
+        if (message == msg::kPairingInfoLine) appendLine(text);
         else if (!closing_) port_ = text;
         return 0;
     }

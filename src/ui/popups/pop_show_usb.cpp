@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/usb_printer_read.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "catalog/known_receipt_printers.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
@@ -102,7 +102,11 @@ void CPopShowUSB::fill() {
     records_.clear();
     listed_.clear();
     if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
-    readJob_ = StartUsbPrinterRead(app().jobs, {app().platform().deviceSetup, app().platform().registry}, handle(), msg::kUsbChooserRead);
+    readJob_ = StartUsbPrinterRead(app().jobs, {app().platform().deviceSetup, app().platform().registry},
+                                   [self = handle()](const std::vector<UsbPrinterRecord>& printers) {
+                                       (void)tk::sendMessage(self, msg::kUsbChooserRead, 0,
+                                                             reinterpret_cast<std::intptr_t>(&printers));
+                                   });
     if (readJob_ == JobRunner::kNoJob) {
         showRecords({});
         return;

@@ -1,8 +1,7 @@
 #include "ui/popups/progress_wnd.h"
 
 #include "app/app_context.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "engine/log_file.h"
 #include "toolkit/window/system_messages.h"
 

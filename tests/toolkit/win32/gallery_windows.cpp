@@ -1,6 +1,6 @@
 #include "gallery_windows.h"
 
-#include "app/activity_log.h"
+#include "ui/main_window/activity_log.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/controls/container.h"
 #include "toolkit/controls/list.h"

@@ -17,6 +17,7 @@
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/system_messages.h"
 #include "toolkit/window/window_impl_base.h"
+#include "ui/window_messages.h"
 
 namespace pos::tk::test {
 namespace {
@@ -37,7 +38,7 @@ public:
     std::wstring getSkinFile() override { return L"layout.xml"; }
     std::intptr_t handleCustomMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                       bool& handled) override {
-        if (message == 0x0400 + 752) {
+        if (message == msg::kInstallLog) {
             handledOn = std::this_thread::get_id();
             handled = true;
             return *reinterpret_cast<int*>(lParam) + 1;
@@ -85,7 +86,7 @@ TEST_F(Win32WindowTest, WorkerSendsAreHandledOnTheWindowThreadAndCloseEndsTheMod
     std::atomic<std::intptr_t> answer{0};
     std::thread worker([&] {
         int record = 41;
-        answer = sendMessage(target, 0x0400 + 752, 0, reinterpret_cast<std::intptr_t>(&record));
+        answer = sendMessage(target, msg::kInstallLog, 0, reinterpret_cast<std::intptr_t>(&record));
         postMessage(target, wm::kClose, 5, 0);
     });
     EXPECT_EQ(window.showModal(), 5);
@@ -93,7 +94,7 @@ TEST_F(Win32WindowTest, WorkerSendsAreHandledOnTheWindowThreadAndCloseEndsTheMod
     EXPECT_EQ(answer.load(), 42);
     EXPECT_EQ(window.handledOn, std::this_thread::get_id());
     EXPECT_FALSE(window.isAlive());
-    EXPECT_EQ(sendMessage(target, 0x0400 + 752, 0, 0), 0);
+    EXPECT_EQ(sendMessage(target, msg::kInstallLog, 0, 0), 0);
 }
 
 TEST_F(Win32WindowTest, DeviceInterfaceNotificationsRegisterAndTheirHeaderDecodes) {

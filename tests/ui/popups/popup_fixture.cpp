@@ -12,6 +12,7 @@
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/window/paint_manager.h"
 #include "ui/popups/pop_show_info.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 
@@ -51,7 +52,7 @@ void PopupFixture::start(Bluetooth* bluetooth, Clock* clock, Sockets* sockets) {
                               p.spoolerPorts, p.serviceControl, p.deviceSetup, p.pnpInstaller, p.fileSystem,
                               p.deviceIo, p.shell, bluetooth ? *bluetooth : p.bluetooth,
                               sockets ? *sockets : p.sockets, p.session});
-    app.emplace(AppServices{*platform, resources});
+    app.emplace(AppServices{*platform, resources, kWindowMessageView});
     app->languageId = kLangEnglish;
     // Each look-up brings a paired device's virtual COM port nearer, as the
     // system creates it some time after pairing.

@@ -8,8 +8,7 @@
 
 #include "app/app_context.h"
 #include "app/entry.h"
-#include "app/ui_text_message.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "platform/win32/win32_platform.h"
 #include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/win32_toolkit.h"
@@ -64,7 +63,7 @@ public:
 private:
     // What the window shows after a successful install, without installing.
     void showFinishedInstall() {
-        context_.pageSwitch.selectItem(1);
+        window_.sendMessage(msg::kSelectPage, 1);
         log(window_, L"Start install driver(RX-POS58)", false);
         log(window_, L"Driver installation successful", false);
         log(window_, L"Successfully installed printer", false);
@@ -87,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
     const Options options = parse(argc, argv);
-    static AppContext context(AppServices{platform.platform(), toolkit.resources()});
+    static AppContext context(AppServices{platform.platform(), toolkit.resources(), kWindowMessageView});
     EntryServices services{platform.platform(), toolkit,
                            [&options] { return std::make_unique<ShotWindow>(options, context, toolkit.messageBoxes()); },
                            context};

@@ -15,6 +15,7 @@
 #include "toolkit/win32/win32_toolkit.h"
 #include "platform/win32/windows_api.h"
 #include "ui/main_window/main_window.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 namespace {
@@ -33,7 +34,7 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     static win32::Win32Platform platform;
     static tk::Win32Toolkit toolkit;
     ASSERT_TRUE(openResourceArchive(platform.platform().resources, toolkit));
-    AppContext context(AppServices{platform.platform(), toolkit.resources()});
+    AppContext context(AppServices{platform.platform(), toolkit.resources(), kWindowMessageView});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     KeptBoxes boxes;
     CMainWnd window(context, boxes);

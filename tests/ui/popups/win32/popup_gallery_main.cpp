@@ -9,7 +9,7 @@
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "base/text.h"
-#include "app/window_messages.h"
+#include "ui/window_messages.h"
 #include "devices/bluetooth_settings.h"
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_machine.h"
@@ -76,7 +76,7 @@ int wmain(int argc, wchar_t** argv) {
     static pos::win32::Win32Platform real;
     if (!openResourceArchive(real.platform().resources, toolkit)) return 3;
     toolkit.resources().loadLanguage(L"lan_" + argument(argc, argv, L"--lang", L"en") + L".xml");
-    static AppContext app(AppServices{machine.platform(), toolkit.resources()});
+    static AppContext app(AppServices{machine.platform(), toolkit.resources(), kWindowMessageView});
     const PopupContext context{app, toolkit.messageBoxes()};
 
     OwnerWindow owner(toolkit.resources());
@@ -125,10 +125,10 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring running = toolkit.resources().getText(L"cli.progress.install");
         if (window->showRunning(fillFormat(running, {L"RX-POS58", L"USB001"}))) {
             std::thread job([&window, quitAfter] {
-                sendInstallLogLine(window->logWindow(), L"Driver name:RX-POS58", false, false);
-                sendInstallLogLine(window->logWindow(),
-                                   L"Installation failed with error message:The printer name is invalid.\r\n(1801)",
-                                   true, false);
+                kWindowMessageView.logLine(window->logWindow(), L"Driver name:RX-POS58", false, false);
+                kWindowMessageView.logLine(
+                    window->logWindow(),
+                    L"Installation failed with error message:The printer name is invalid.\r\n(1801)", true, false);
                 std::this_thread::sleep_for(std::chrono::milliseconds(quitAfter > 0 ? quitAfter - 500 : 3000));
                 window->jobEnded();
             });

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/ui_text_message.h"
 #include "platform/clock.h"
 #include "toolkit/controls/rich_edit_pane.h"
+#include "ui/window_messages.h"
 
 namespace pos {
 

@@ -1,4 +1,4 @@
-#include "app/activity_log.h"
+#include "ui/main_window/activity_log.h"
 
 #include "base/text.h"
 

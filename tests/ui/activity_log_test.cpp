@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/activity_log.h"
+#include "ui/main_window/activity_log.h"
 #include "platform/sim/sim_machine.h"
 #include "toolkit/headless/recording_rich_edit.h"
 

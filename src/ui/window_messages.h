@@ -1,0 +1,68 @@
+// The program's own window messages, each number named once here: what the
+// application's workers send the window they report to (through
+// WindowMessageView), and what the windows and popups send themselves.
+// The numbers are fixed: the scenario runner and the tests print them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/wizard_view.h"
+
+namespace pos {
+
+namespace msg {
+
+// Sent to the main window (or the command line's progress window) by the
+// application; wParam, lParam.
+inline constexpr std::uint32_t kInstallLog = 752;          // 0, UiTextMessage*: a log line
+inline constexpr std::uint32_t kRemovalAnimation = 753;    // 1 start / 0 stop
+inline constexpr std::uint32_t kInstallAnimation = 754;    // 1 start / 0 stop
+inline constexpr std::uint32_t kFinishedRow = 756;         // 1 show / 0 hide "hor_btn_h1"
+inline constexpr std::uint32_t kRunningRow = 757;          // 1 show / 0 hide "hor_btn_h2"
+inline constexpr std::uint32_t kPrinterButtons = 758;      // 1 show / 0 hide the printer buttons
+inline constexpr std::uint32_t kSelectPage = 1020;         // page index, 0: select that page of "tab_switch"
+inline constexpr std::uint32_t kInstallEnded = 1050;       // 0, const InstallJobEnd*: the install job's result
+inline constexpr std::uint32_t kUsbPrintersRead = 1070;    // 0, const std::vector<UsbPrinterRecord>*: the port list's USB read
+
+// The main window's own.
+inline constexpr std::uint32_t kNextButton = 760;          // 1 show / 0 hide, UiTextMessage*
+inline constexpr std::uint32_t kPreviousButton = 761;      // 1 show / 0 hide, UiTextMessage*
+inline constexpr std::uint32_t kStartWatches = 1040;       // watches start once the window is painted
+
+// The popups' own, each from its worker to the popup.
+inline constexpr std::uint32_t kBluetoothSearchDone = 1010;  // the Bluetooth search popup: the search ended
+inline constexpr std::uint32_t kProgressJobEnded = 1030;     // the command line's progress window: the job ended
+inline constexpr std::uint32_t kNetworkPrinterFound = 1060;  // the network port popup: rows wait
+inline constexpr std::uint32_t kNetworkSearchDone = 1061;    // the network port popup: the search ended
+inline constexpr std::uint32_t kUsbChooserRead = 1071;       // the USB chooser: 0, const std::vector<UsbPrinterRecord>*
+inline constexpr std::uint32_t kPairingInfoLine = 1536;      // the pairing popup: 0, std::wstring*: a line
+inline constexpr std::uint32_t kPairingPortFound = 1537;     // the pairing popup: 0, std::wstring*: the port
+
+}  // namespace msg
+
+// The record a worker passes by address with the text-carrying messages. It
+// lives on the sender's stack for the synchronous send.
+struct UiTextMessage {
+    std::wstring text;
+    std::uint8_t red = 0;         // show in red
+    std::uint8_t clear = 0;       // empty the log instead of appending
+    std::uint8_t enableNext = 1;  // 1 in every record sent; enables the next button of kNextButton
+};
+
+// The application's reports as the messages above, sent synchronously to
+// the window named; a window that is gone receives nothing.
+class WindowMessageView final : public WizardView {
+public:
+    void logLine(tk::WindowHandle window, std::wstring_view text, bool red, bool clear) const override;
+    void show(tk::WindowHandle window, WizardPart part, bool on) const override;
+    void selectPage(tk::WindowHandle window, int page) const override;
+    void installEnded(tk::WindowHandle window, const InstallJobEnd& end) const override;
+    void usbPrintersRead(tk::WindowHandle window, const std::vector<UsbPrinterRecord>& printers) const override;
+};
+
+// The view every context of the program reports through.
+inline const WindowMessageView kWindowMessageView;
+
+}  // namespace pos

@@ -46,8 +46,14 @@ namespace pos {
 namespace tk {
 class MessageBoxes;
 }
+struct ConnectionTestPopup;
 struct InstallJobEnd;
 struct InstallServices;
+namespace discovery {
+class NetworkSearchJob;
+struct FoundPrinter;
+struct SearchSummary;
+}
 struct PairingServices;
 
 // What the context needs from outside: the operating system, the toolkit's
@@ -145,8 +151,8 @@ public:
     // The attached USB printers are read on a job (each device answers
     // through its hub, and a slow device must not hold the window):
     // startUsbPrinterRead starts one unless one runs (true: a read runs now)
-    // and empties `ports` until it ends. Its completion message
-    // (msg::kUsbPrintersRead) comes to `window`, which hands the printers to
+    // and empties `ports` until it ends. The view hands its result to
+    // `window` (WizardView::usbPrintersRead), which passes the printers to
     // usbPrintersRead: `ports` is rebuilt from them and the spooler's ports.
     // stopUsbPrinterRead (the window closing) asks the read to stop at its
     // next check; its result is then sent to nobody.
@@ -171,6 +177,21 @@ public:
     [[nodiscard]] Win32Error saveSupportReport(std::wstring& path);
     // A system error's text in the current language.
     [[nodiscard]] std::wstring errorText(Win32Error code) const;
+
+    // What the network port popup asks (app_network_port.cpp). A search of
+    // the machine's own networks on `search`, asking the chosen model's
+    // status request: empty when it started, otherwise the text id that
+    // says why not. The connection test of the popup's address on the
+    // context's jobs. A new Standard TCP/IP port, unless one of that name
+    // exists.
+    using NetworkPrinterFound = std::function<void(const discovery::FoundPrinter&)>;
+    using NetworkSearchDone = std::function<void(const discovery::SearchSummary&)>;
+    [[nodiscard]] std::wstring_view startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
+                                                       NetworkSearchDone done);
+    bool startConnectionTest(ConnectionTestPopup& popup, std::wstring portText, tk::MessageBoxes& boxes);
+    enum class NetworkPortAdded { Added, NameTaken, Failed };
+    [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,
+                                                  std::uint16_t tcpPort);
 
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }

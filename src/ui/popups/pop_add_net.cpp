@@ -4,8 +4,6 @@
 #include "ui/window_messages.h"
 #include "base/text.h"
 #include "output/status_readback.h"
-#include "ports/network_ports.h"
-#include "ports/port_inventory.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/popups/list_rows.h"
@@ -114,26 +112,10 @@ std::intptr_t CPopAddNet::handleCustomMessage(std::uint32_t message, std::uintpt
 
 void CPopAddNet::searchNetwork() {
     if (searching()) return;
-    Sockets& sockets = app().platform().sockets;
-    std::vector<Ipv4Adapter> adapters;
-    if (sockets.listIpv4Adapters(adapters) != 0) {
-        showTip(L"addnet.search.failed");
-        return;
-    }
-    discovery::SearchOptions options;
-    options.ranges = discovery::adapterRanges(adapters, /*includeLoopback=*/false);
-    if (options.ranges.empty()) {
-        showTip(L"addnet.search.nonetwork");
-        return;
-    }
-    // The chosen model's status request; one without asks as receipt printers do.
-    options.query = statusQueryOfModel(app().settings.listModelId);
-    if (options.query == StatusQuery::None) options.query = StatusQuery::EscPos;
-
     auto mailbox = std::make_shared<SearchMailbox>();
     const tk::WindowHandle self = handle();
-    const bool started = search_.start(
-        sockets, std::move(options),
+    const std::wstring_view problem = app().startNetworkSearch(
+        search_,
         [mailbox, self](const discovery::FoundPrinter& p) {
             {
                 std::lock_guard lock(mailbox->mutex);
@@ -142,8 +124,8 @@ void CPopAddNet::searchNetwork() {
             (void)tk::postMessage(self, msg::kNetworkPrinterFound, 0, 0);
         },
         [self](const discovery::SearchSummary&) { (void)tk::postMessage(self, msg::kNetworkSearchDone, 0, 0); });
-    if (!started) {
-        showTip(L"addnet.search.failed");
+    if (!problem.empty()) {
+        showTip(problem);
         return;
     }
     mailbox_ = std::move(mailbox);
@@ -210,21 +192,17 @@ void CPopAddNet::testConnection() {
     if (test_.state->testRunning) return;
     if (!fieldsAreGood(/*withName=*/false)) return;
     test_.address = controlText(kAddress);
-    (void)StartNetworkConnectionTest(app().jobs, test_, controlText(kPortNumber), app().platform().sockets,
-                                     connectionTestReport(app().resources(), boxes()));
+    (void)app().startConnectionTest(test_, controlText(kPortNumber), boxes());
 }
 
 void CPopAddNet::addPort() {
     if (!fieldsAreGood(/*withName=*/true)) return;
     const std::wstring name = controlText(kName);
-    if (PortExists(app().platform().spoolerPorts, name)) {
-        showTip(L"tip.addlanportfail2");
-        return;
-    }
     const std::uint16_t port = tcpPortOfText(controlText(kPortNumber)).value_or(0);
-    if (!AddNetworkPort(app().platform().spoolerPorts, name, controlText(kAddress), port)) {
-        showTip(L"tip.addlanportfail");
-        return;
+    switch (app().addNetworkPort(name, controlText(kAddress), port)) {
+        case AppContext::NetworkPortAdded::NameTaken: showTip(L"tip.addlanportfail2"); return;
+        case AppContext::NetworkPortAdded::Failed: showTip(L"tip.addlanportfail"); return;
+        case AppContext::NetworkPortAdded::Added: break;
     }
     result_ = name;
     close(1);

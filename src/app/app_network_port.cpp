@@ -1,0 +1,40 @@
+// What the network port popup asks of the system: the search of the
+// machine's own networks for printers, the connection test of an address,
+// and the Standard TCP/IP port it creates.
+#include "app/app_context.h"
+#include "discovery/ipv4_range.h"
+#include "discovery/search_job.h"
+#include "output/connection_test.h"
+#include "output/status_readback.h"
+#include "ports/network_ports.h"
+#include "ports/port_inventory.h"
+
+namespace pos {
+
+std::wstring_view AppContext::startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
+                                                 NetworkSearchDone done) {
+    Sockets& sockets = platform().sockets;
+    std::vector<Ipv4Adapter> adapters;
+    if (sockets.listIpv4Adapters(adapters) != 0) return L"addnet.search.failed";
+    discovery::SearchOptions options;
+    options.ranges = discovery::adapterRanges(adapters, /*includeLoopback=*/false);
+    if (options.ranges.empty()) return L"addnet.search.nonetwork";
+    // The chosen model's status request; one without asks as receipt printers do.
+    options.query = statusQueryOfModel(settings.listModelId);
+    if (options.query == StatusQuery::None) options.query = StatusQuery::EscPos;
+    if (!search.start(sockets, std::move(options), std::move(found), std::move(done))) return L"addnet.search.failed";
+    return {};
+}
+
+bool AppContext::startConnectionTest(ConnectionTestPopup& popup, std::wstring portText, tk::MessageBoxes& boxes) {
+    return StartNetworkConnectionTest(jobs, popup, std::move(portText), platform().sockets,
+                                      connectionTestReport(resources(), boxes));
+}
+
+AppContext::NetworkPortAdded AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address,
+                                                        std::uint16_t tcpPort) {
+    if (PortExists(platform().spoolerPorts, name)) return NetworkPortAdded::NameTaken;
+    return AddNetworkPort(platform().spoolerPorts, name, address, tcpPort) ? NetworkPortAdded::Added : NetworkPortAdded::Failed;
+}
+
+}  // namespace pos

@@ -10,7 +10,9 @@
 #include "devices/usb_printer_record.h"
 #include "devices/usb_services.h"
 
-name// The printers a read found, handed to the window that asked (on the job's
+namespace pos {
+
+// The printers a read found, handed to the window that asked (on the job's
 // thread: the callee sends them on to its window).
 using UsbPrintersDelivery = std::function<void(const std::vector<UsbPrinterRecord>& printers)>;
 
@@ -19,7 +21,5 @@ using UsbPrintersDelivery = std::function<void(const std::vector<UsbPrinterRecor
 // going). kNoJob when no thread could be started. The services must outlive
 // the runner's jobs.
 [[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, UsbPrintersDelivery deliver);
-
-t message);
 
 }  // namespace pos

@@ -6,6 +6,7 @@
 // alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "catalog/model_catalog.h"
 #include "platform/sim/sim_machine.h"
 #include "ports/port_inventory.h"
+#include "toolkit/headless/headless_window.h"
 #include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/layout/dialog_builder.h"
 #include "toolkit/window/system_messages.h"
@@ -56,6 +58,12 @@ void addPorts(sim::SimMachine& machine, int count) {
     }
 }
 
+// The port list's rows wait for the attached USB printers, read on a job
+// whose result comes back in a message: part of what a refresh costs.
+bool portsRead(const AppContext& context) {
+    return tk::headless::pumpThreadUntil([&] { return !context.usbPrintersBeingRead(); }, std::chrono::seconds(10));
+}
+
 void openArchive(tk::ResourceManager& resources) {
     const auto& bytes = skinArchive();
     resources.setResourceZip(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
@@ -75,7 +83,7 @@ void BM_WizardWindowInit(benchmark::State& state) {
         if (!window.create(tk::WindowHandle{}, L"printer driver", tk::wm::kWsOverlappedWindow, 0, 0, 560, 400))
             state.SkipWithError("no window");
         window.paintManager().layoutIfNeeded();
-        if (context.ports.size() != 50) state.SkipWithError("ports missing");
+        if (!portsRead(context) || context.ports.size() != 50) state.SkipWithError("ports missing");
         benchmark::DoNotOptimize(window.paintManager().root());
         tk::CPaintManagerUI::resetSharedDefinitions();
     }
@@ -130,8 +138,8 @@ void BM_PortComboRefill500(benchmark::State& state) {
     OpenWizard wizard(500);
     for (auto _ : state) {
         wizard.window->fillPortCombo(PortPreference::UsbReceiptPrinter, L"");
+        if (!portsRead(*wizard.context) || wizard.context->ports.size() != 500) state.SkipWithError("ports missing");
         wizard.window->paintManager().layoutIfNeeded();
-        if (wizard.context->ports.size() != 500) state.SkipWithError("ports missing");
     }
 }
 BENCHMARK(BM_PortComboRefill500)->Unit(benchmark::kMillisecond);
@@ -145,8 +153,8 @@ void BM_ReturnToSettings50(benchmark::State& state) {
         // The finished page after a successful install.
         tk::sendMessage(wizard.window->handle(), msg::kPrinterButtons, 1, 0);
         wizard.window->returnToSettings();
+        if (!portsRead(*wizard.context) || wizard.context->ports.size() != 50) state.SkipWithError("ports missing");
         wizard.window->paintManager().layoutIfNeeded();
-        if (wizard.context->ports.size() != 50) state.SkipWithError("ports missing");
     }
 }
 BENCHMARK(BM_ReturnToSettings50)->Unit(benchmark::kMillisecond);

@@ -188,7 +188,7 @@ public:
     using NetworkSearchDone = std::function<void(const discovery::SearchSummary&)>;
     [[nodiscard]] std::wstring_view startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
                                                        NetworkSearchDone done);
-    bool startConnectionTest(ConnectionTestPopup& popup, std::wstring portText, tk::MessageBoxes& boxes);
+    bool startConnectionTest(ConnectionTestPopup& popup, std::wstring portText);
     enum class NetworkPortAdded { Added, NameTaken, Failed };
     [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,
                                                   std::uint16_t tcpPort);

@@ -22,13 +22,12 @@ std::wstring_view AppContext::startNetworkSearch(discovery::NetworkSearchJob& se
     // The chosen model's status request; one without asks as receipt printers do.
     options.query = statusQueryOfModel(settings.listModelId);
     if (options.query == StatusQuery::None) options.query = StatusQuery::EscPos;
-    if (!search.start(sockets, std::move(options), std::move(found), std::move(done))) return L"addnet.search.failed";
+    if (!search.start(jobs, sockets, std::move(options), std::move(found), std::move(done))) return L"addnet.search.failed";
     return {};
 }
 
-bool AppContext::startConnectionTest(ConnectionTestPopup& popup, std::wstring portText, tk::MessageBoxes& boxes) {
-    return StartNetworkConnectionTest(jobs, popup, std::move(portText), platform().sockets,
-                                      connectionTestReport(resources(), boxes));
+bool AppContext::startConnectionTest(ConnectionTestPopup& popup, std::wstring portText) {
+    return StartNetworkConnectionTest(jobs, popup, std::move(portText), platform().sockets);
 }
 
 AppContext::NetworkPortAdded AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address,

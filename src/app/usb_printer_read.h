@@ -13,7 +13,8 @@
 namespace pos {
 
 // The printers a read found, handed to the window that asked (on the job's
-// thread: the callee sends them on to its window).
+// thread: the callee passes them on to its window; a popup's callee keeps
+// them in a mailbox and posts through its window's delivery gate).
 using UsbPrintersDelivery = std::function<void(const std::vector<UsbPrinterRecord>& printers)>;
 
 // Starts a job of `jobs` that lists the attached USB printers and hands

@@ -1,34 +1,34 @@
 #include "discovery/search_job.h"
 
-#include <system_error>
-
 namespace pos::discovery {
 
-bool NetworkSearchJob::start(Sockets& sockets, SearchOptions options, FoundCallback found, DoneCallback done) {
-    if (running_) return false;
-    if (thread_.joinable()) thread_.join();  // the last search has ended
-    stop_ = false;
-    running_ = true;
-    try {
-        thread_ = std::thread([this, &sockets, options = std::move(options), found = std::move(found),
-                               done = std::move(done)] {
-            const SearchSummary summary = SearchNetwork(sockets, options, stop_, found);
-            running_ = false;
+bool NetworkSearchJob::start(JobRunner& jobs, Sockets& sockets, SearchOptions options, FoundCallback found,
+                             DoneCallback done) {
+    if (running()) return false;
+    stop();  // the last search has ended; its job is joined
+    auto state = std::make_shared<State>();
+    state->running = true;
+    const JobRunner::JobId id =
+        jobs.start([state, &sockets, options = std::move(options), found = std::move(found),
+                    done = std::move(done)](const StopToken&) {
+            const SearchSummary summary = SearchNetwork(sockets, options, state->stop, found);
+            state->running = false;
             try {
                 if (done) done(summary);
             } catch (...) {
             }
         });
-    } catch (const std::system_error&) {
-        running_ = false;
-        return false;
-    }
+    if (id == JobRunner::kNoJob) return false;
+    jobs_ = &jobs;
+    job_ = id;
+    state_ = std::move(state);
     return true;
 }
 
 void NetworkSearchJob::stop() noexcept {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (state_) state_->stop = true;
+    if (jobs_ && job_ != JobRunner::kNoJob) jobs_->join(job_);
+    job_ = JobRunner::kNoJob;
 }
 
 }  // namespace pos::discovery

@@ -1,6 +1,7 @@
 #include "output/connection_test.h"
 
 #include <climits>
+#include <optional>
 
 #include "base/text.h"
 #include "base/trace.h"
@@ -39,51 +40,76 @@ std::uint16_t portNumberOfText(std::wstring_view text) noexcept {
     return static_cast<std::uint16_t>(static_cast<unsigned>(number) & 0xFFFFu);
 }
 
-bool TestNetworkConnection(ConnectionTestState& state, tk::WindowHandle window, const std::wstring& address,
-                           const std::wstring& portText, Sockets& sockets, const ConnectionTestReport& report,
-                           const StopToken& stop) noexcept {
-    state.testRunning = true;
+ConnectionTestAnswer TryNetworkConnection(const std::wstring& address, const std::wstring& portText,
+                                          Sockets& sockets) noexcept {
+    ConnectionTestAnswer answer;
+    try {
+        answer.address = address;
+    } catch (...) {
+    }
     ConnectFailure failure = ConnectFailure::None;
     TcpConnection connection =
         ConnectWithTimeout(sockets, address, portNumberOfText(portText), kTestTimeoutMs, &failure);
-    const bool connected = static_cast<bool>(connection);
-    if (connected) {
+    answer.connected = static_cast<bool>(connection);
+    answer.nameNotFound = failure == ConnectFailure::NameNotFound;
+    if (answer.connected) {
         if (const SocketError e = sockets.shutdownSend(connection.socket()); e != 0)
             trace(L"connection test: shutdown failed: " + decimal(e));
         connection.close();
     }
-    // A popup closed meanwhile has asked the job to stop: its handle is not
-    // trusted any more, and nobody waits for the answer.
-    if (!stop.stopRequested()) {
-        std::wstring text;
-        try {
-            if (failure == ConnectFailure::NameNotFound && !report.nameNotFound.empty())
-                text = fillFormat(report.nameNotFound, address);
-        } catch (...) {
-        }
-        if (text.empty()) text = connected ? report.succeeded : report.failed;
-        report.boxes.show(window, text, report.caption, tk::mb::kIconInformation);
-    }
-    state.lastOutcome = connected ? 1 : 0;
-    // Cleared only once the box is dismissed: presses meanwhile start nothing.
-    state.testRunning = false;
-    return connected;
+    return answer;
 }
 
-bool StartNetworkConnectionTest(JobRunner& jobs, ConnectionTestPopup& popup, std::wstring portText, Sockets& sockets,
-                                ConnectionTestReport report) {
+bool ShowConnectionTestAnswer(ConnectionTestState& state, tk::WindowHandle owner, const ConnectionTestAnswer& answer,
+                              const ConnectionTestReport& report) noexcept {
+    state.lastOutcome = answer.connected ? 1 : 0;
+    std::wstring text;
+    try {
+        if (answer.nameNotFound && !report.nameNotFound.empty()) text = fillFormat(report.nameNotFound, answer.address);
+        if (text.empty()) text = answer.connected ? report.succeeded : report.failed;
+        (void)report.boxes.show(owner, text, report.caption, tk::mb::kIconInformation);
+    } catch (...) {
+    }
+    // Cleared only once the box is dismissed: presses meanwhile start nothing.
+    state.testRunning = false;
+    return answer.connected;
+}
+
+bool TestNetworkConnection(ConnectionTestState& state, tk::WindowHandle owner, const std::wstring& address,
+                           const std::wstring& portText, Sockets& sockets, const ConnectionTestReport& report) noexcept {
+    state.testRunning = true;
+    return ShowConnectionTestAnswer(state, owner, TryNetworkConnection(address, portText, sockets), report);
+}
+
+bool StartNetworkConnectionTest(JobRunner& jobs, ConnectionTestPopup& popup, std::wstring portText, Sockets& sockets) {
     // Claimed here, on the UI thread, so that two quick presses can't both
     // find the flag clear before the first worker sets it.
     std::shared_ptr<ConnectionTestState> state = popup.state;
     if (state->testRunning.exchange(true)) return false;
-    popup.job = jobs.start([state, window = popup.window, address = popup.address, portText = std::move(portText),
-                            &sockets, report = std::move(report)](const StopToken& stop) {
-        (void)TestNetworkConnection(*state, window, address, portText, sockets, report, stop);
+    popup.job = jobs.start([state, window = popup.window, message = popup.answerMessage, address = popup.address,
+                            portText = std::move(portText), &sockets](const StopToken&) {
+        ConnectionTestAnswer answer = TryNetworkConnection(address, portText, sockets);
+        state->lastOutcome = answer.connected ? 1 : 0;
+        state->answers.put(std::move(answer));
+        // A popup that has gone (or is going) takes no answer: nobody shows
+        // a box, and the test is over.
+        if (!window.post(message)) state->testRunning = false;
     });
     if (popup.job == JobRunner::kNoJob) {
         state->testRunning = false;
         return false;
     }
+    return true;
+}
+
+bool ShowWaitingConnectionTestAnswer(ConnectionTestPopup& popup, const ConnectionTestReport& report) noexcept {
+    std::optional<ConnectionTestAnswer> answer;
+    try {
+        answer = popup.state->answers.takeLatest();
+    } catch (...) {
+    }
+    if (!answer) return false;
+    (void)ShowConnectionTestAnswer(*popup.state, popup.window.window(), *answer, report);
     return true;
 }
 

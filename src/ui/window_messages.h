@@ -31,14 +31,16 @@ inline constexpr std::uint32_t kNextButton = 760;          // 1 show / 0 hide, U
 inline constexpr std::uint32_t kPreviousButton = 761;      // 1 show / 0 hide, UiTextMessage*
 inline constexpr std::uint32_t kStartWatches = 1040;       // watches start once the window is painted
 
-// The popups' own, each from its worker to the popup.
+// The popups' own, each posted by its worker to the popup through the
+// window's delivery gate; what they announce waits in a mailbox the two share.
 inline constexpr std::uint32_t kBluetoothSearchDone = 1010;  // the Bluetooth search popup: the search ended
 inline constexpr std::uint32_t kProgressJobEnded = 1030;     // the command line's progress window: the job ended
 inline constexpr std::uint32_t kNetworkPrinterFound = 1060;  // the network port popup: rows wait
 inline constexpr std::uint32_t kNetworkSearchDone = 1061;    // the network port popup: the search ended
-inline constexpr std::uint32_t kUsbChooserRead = 1071;       // the USB chooser: 0, const std::vector<UsbPrinterRecord>*
-inline constexpr std::uint32_t kPairingInfoLine = 1536;      // the pairing popup: 0, std::wstring*: a line
-inline constexpr std::uint32_t kPairingPortFound = 1537;     // the pairing popup: 0, std::wstring*: the port
+inline constexpr std::uint32_t kConnectionTested = 1062;     // the network port popup: a connection test's answer waits
+inline constexpr std::uint32_t kUsbChooserRead = 1071;       // the USB chooser: the read's printers wait
+inline constexpr std::uint32_t kPairingInfoLine = 1536;      // the pairing popup: lines wait
+inline constexpr std::uint32_t kPairingPortFound = 1537;     // the pairing popup: the port waits
 
 }  // namespace msg
 

@@ -2,18 +2,20 @@
 // sockets against 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <thread>
+#include <vector>
 
+#include "base/delivery_gate.h"
 #include "base/text.h"
 #include "output/connection_test.h"
 #include "output/loopback_peer.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
-#include "toolkit/headless/held_message_boxes.h"
+#include "toolkit/headless/headless_window.h"
+#include "toolkit/headless/recording_message_boxes.h"
+#include "toolkit/window/system_messages.h"
 
 namespace pos {
 namespace {
@@ -22,18 +24,20 @@ class ConnectionTestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(resources.loadLanguage(utf8ToWide(test::readSkinFile("lan_en.xml"))));
-        popup.window = tk::WindowHandle{&windowToken};
     }
     Sockets& sockets() { return machine.platform().sockets; }
     bool run(const std::wstring& address, const std::wstring& portText) {
-        return TestNetworkConnection(*popup.state, popup.window, address, portText, sockets(),
+        return TestNetworkConnection(*popup.state, owner, address, portText, sockets(),
                                      connectionTestReport(resources, boxes));
     }
-    // Waits (real time) until the worker of a started test has finished.
-    static bool waitIdle(const ConnectionTestState& state) {
-        for (int i = 0; i < 20000 && state.testRunning; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return !state.testRunning;
+    // The popup as the test's thread plays it: a window that, on the
+    // answer's message, shows the answer waiting.
+    void openPopup(tk::HeadlessWindow& window, const std::shared_ptr<DeliveryGate>& gate) {
+        popup.window = tk::GatedWindow(gate, window.handle());
+        popup.answerMessage = kAnswer;
+        popup.address = L"127.0.0.1";
     }
+    static constexpr std::uint32_t kAnswer = tk::wm::kUser + 7;
     std::wstring lastBox() {
         const auto shown = boxes.shown();
         return shown.empty() ? L"" : shown.back().text;
@@ -44,6 +48,7 @@ protected:
     tk::RecordingMessageBoxes boxes;
     ConnectionTestPopup popup;
     int windowToken = 0;
+    tk::WindowHandle owner{&windowToken};
 };
 
 TEST_F(ConnectionTestTest, PrinterThatAnswersIsReportedAndNothingIsSentToIt) {
@@ -55,7 +60,7 @@ TEST_F(ConnectionTestTest, PrinterThatAnswersIsReportedAndNothingIsSentToIt) {
     EXPECT_EQ(shown[0].text, L"Connection successful");
     EXPECT_EQ(shown[0].caption, resources.getText(L"tip.dlgtitle"));
     EXPECT_EQ(shown[0].flags, tk::mb::kIconInformation);
-    EXPECT_EQ(shown[0].owner, popup.window);
+    EXPECT_EQ(shown[0].owner, owner);
     EXPECT_FALSE(popup.state->testRunning);
     const auto got = printer.connections(1);
     ASSERT_EQ(got.size(), 1u);
@@ -96,66 +101,73 @@ TEST_F(ConnectionTestTest, PortTextIsReadLikeWtoiAndCutToSixteenBits) {
     for (const auto& [text, port] : cases) EXPECT_EQ(portNumberOfText(text), port) << wideToUtf8(text);
 }
 
-TEST_F(ConnectionTestTest, PressWhileTheResultBoxIsOpenStartsNothing) {
-    test::LoopbackPeer printer(sockets());
-    tk::HeldMessageBoxes held;
-    JobRunner jobs;  // after what its jobs use: it joins them first
-    popup.address = L"127.0.0.1";
-    const std::wstring port = decimal(printer.port());
+// Boxes that, while one is open, let the test press the button again.
+class BoxesPressingAgain final : public tk::MessageBoxes {
+public:
+    int show(tk::WindowHandle, const std::wstring& text, const std::wstring&, std::uint32_t) override {
+        texts.push_back(text);
+        if (whileOpen) whileOpen();
+        return 1;
+    }
+    std::function<void()> whileOpen;
+    std::vector<std::wstring> texts;
+};
 
-    ASSERT_TRUE(StartNetworkConnectionTest(jobs, popup, port, sockets(), connectionTestReport(resources, held)));
+TEST_F(ConnectionTestTest, TheAnswerIsShownOnThePopupsThreadAndAPressWhileItsBoxIsOpenStartsNothing) {
+    test::LoopbackPeer printer(sockets());
+    BoxesPressingAgain box;
+    const ConnectionTestReport report = connectionTestReport(resources, box);
+    tk::HeadlessWindow window([&](std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (message == kAnswer) (void)ShowWaitingConnectionTestAnswer(popup, report);
+        return 0;
+    });
+    JobRunner jobs;  // after what its jobs use: it joins them first
+    openPopup(window, DeliveryGate::make());
+    const std::wstring port = decimal(printer.port());
+    const auto popupThread = std::this_thread::get_id();
+    bool startedWhileOpen = true;
+    box.whileOpen = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), popupThread);
+        popup.address = L"no-such-printer";
+        startedWhileOpen = StartNetworkConnectionTest(jobs, popup, port, sockets());
+    };
+    ASSERT_TRUE(StartNetworkConnectionTest(jobs, popup, port, sockets()));
     EXPECT_TRUE(popup.state->testRunning);
-    ASSERT_TRUE(held.waitForBoxes(1));
-    // The first result box is still open.
-    popup.address = L"no-such-printer";
-    EXPECT_FALSE(StartNetworkConnectionTest(jobs, popup, port, sockets(), connectionTestReport(resources, held)));
-    held.release();
-    ASSERT_TRUE(waitIdle(*popup.state));
+    ASSERT_TRUE(window.pumpUntil([&] { return !popup.state->testRunning; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(startedWhileOpen);
     EXPECT_EQ(popup.state->lastOutcome, 1);
-    EXPECT_EQ(held.texts(), std::vector<std::wstring>{L"Connection successful"});
+    EXPECT_EQ(box.texts, std::vector<std::wstring>{L"Connection successful"});
 
     // Once it is closed, the next press runs, with the address typed since.
-    ASSERT_TRUE(StartNetworkConnectionTest(jobs, popup, port, sockets(), connectionTestReport(resources, held)));
-    ASSERT_TRUE(waitIdle(*popup.state));
+    box.whileOpen = nullptr;
+    ASSERT_TRUE(StartNetworkConnectionTest(jobs, popup, port, sockets()));
+    ASSERT_TRUE(window.pumpUntil([&] { return !popup.state->testRunning; }, std::chrono::seconds(20)));
     EXPECT_EQ(popup.state->lastOutcome, 0);
+    ASSERT_EQ(box.texts.size(), 2u);
+    EXPECT_NE(box.texts[1].find(L"no-such-printer"), std::wstring::npos);
 }
 
-TEST_F(ConnectionTestTest, PopupClosedWhileTheTestRunsLeavesTheWorkerWithItsOwnState) {
+TEST_F(ConnectionTestTest, AnAnswerForAPopupThatHasGoneReachesNobodyAndEndsTheTest) {
     test::LoopbackPeer printer(sockets());
-    tk::HeldMessageBoxes held;
-    JobRunner jobs;
-    auto closing = std::make_unique<ConnectionTestPopup>();
-    closing->window = popup.window;
-    closing->address = L"127.0.0.1";
-    const std::shared_ptr<const ConnectionTestState> state = closing->state;
-    ASSERT_TRUE(StartNetworkConnectionTest(jobs, *closing, decimal(printer.port()), sockets(),
-                                           connectionTestReport(resources, held)));
-    ASSERT_TRUE(held.waitForBoxes(1));
-    // The user closes the popup while its result box is open; the worker
-    // finishes on the state it shares, never on the popup.
-    closing.reset();
-    held.release();
-    ASSERT_TRUE(waitIdle(*state));
-    EXPECT_EQ(state->lastOutcome, 1);
-}
-
-TEST_F(ConnectionTestTest, ATestWhosePopupHasGoneShowsNoBox) {
-    // The popup asks the test to stop when it goes; the handle the worker
-    // holds may by then name another window, so no box is shown at all.
-    test::LoopbackPeer printer(sockets());
-    tk::HeldMessageBoxes held;
-    JobRunner jobs;
-    std::atomic<bool> popupGone{false};
-    const auto job = jobs.start([&](const StopToken& stop) {
-        while (!popupGone) std::this_thread::yield();
-        ConnectionTestState state;
-        (void)TestNetworkConnection(state, popup.window, L"127.0.0.1", decimal(printer.port()), sockets(),
-                                    connectionTestReport(resources, held), stop);
+    int heard = 0;
+    tk::HeadlessWindow window([&](std::uint32_t, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        ++heard;
+        return 0;
     });
-    jobs.requestStop(job);
-    popupGone = true;
-    jobs.join(job);
-    EXPECT_TRUE(held.texts().empty());
+    JobRunner jobs;
+    const auto gate = DeliveryGate::make();
+    openPopup(window, gate);
+    const std::shared_ptr<const ConnectionTestState> state = popup.state;
+    gate->close();  // the popup's window is going
+    ASSERT_TRUE(StartNetworkConnectionTest(jobs, popup, decimal(printer.port()), sockets()));
+    jobs.join(popup.job);
+    window.pumpPending();
+    // The worker made its connection, found the gate closed, ended the test
+    // itself and told nobody.
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(state->testRunning);
+    EXPECT_EQ(state->lastOutcome, 1);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

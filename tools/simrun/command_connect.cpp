@@ -24,8 +24,8 @@ int runConnect(const Args& args) {
     (void)loadSkinLanguage(resources, lang && *lang == "2052" ? kLangChinese : kLangEnglish);
 
     tk::RecordingMessageBoxes boxes;
-    ConnectionTestPopup popup;
-    const bool connected = TestNetworkConnection(*popup.state, popup.window, utf8ToWide(*address), utf8ToWide(*port),
+    ConnectionTestState state;
+    const bool connected = TestNetworkConnection(state, tk::WindowHandle{}, utf8ToWide(*address), utf8ToWide(*port),
                                                  machine.platform().sockets, connectionTestReport(resources, boxes));
     for (const auto& box : boxes.shown()) printLine(L"message: " + box.text);
     (void)connected;  // the message says how it went

@@ -12,6 +12,7 @@ WindowImplBase::WindowImplBase(ResourceManager& resources) : manager_(resources)
 WindowImplBase::~WindowImplBase() {
     // Messages of the dying window reach no hook of a destroyed subclass.
     dying_ = true;
+    gate_->close();
     if (native_ && native_->isAlive()) native_->destroy();
     manager_.removeNotifier(this);
     // The controls go before the backend window: their native stand-ins
@@ -29,6 +30,8 @@ bool WindowImplBase::create(WindowHandle owner, std::wstring_view name, std::uin
         native_.reset();
     }
     owner_ = owner;
+    gate_->close();
+    gate_ = DeliveryGate::make();
     native_ = createNativeWindow(*this);
     if (!native_) return false;
     return native_->create(owner, getWindowClassName(), name, style, exStyle, Rect{x, y, x + cx, y + cy});
@@ -131,6 +134,8 @@ void WindowImplBase::applyDpiChange(std::uintptr_t wParam, std::intptr_t lParam)
 std::intptr_t WindowImplBase::handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                             bool& handled) {
     handled = false;
+    // Workers post through the gate: from here the handle is not theirs.
+    if (message == wm::kDestroy) gate_->close();
     if (message == wm::kCreate) {
         onCreate();
         handled = true;

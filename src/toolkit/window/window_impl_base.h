@@ -17,6 +17,7 @@
 
 #include "toolkit/controls/control.h"
 #include "formats/resources/resource_manager.h"
+#include "toolkit/window/gated_window.h"
 #include "toolkit/window/native_window.h"
 #include "toolkit/window/notification.h"
 #include "toolkit/window/paint_manager.h"
@@ -49,6 +50,10 @@ public:
     bool postMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 
     [[nodiscard]] WindowHandle handle() const;
+    // This window for a worker: its handle behind a gate that closes when the
+    // window starts to go (WM_DESTROY, or the object's end), before the
+    // handle is freed. Each create makes a new gate.
+    [[nodiscard]] GatedWindow gatedWindow() const { return GatedWindow(gate_, handle()); }
     [[nodiscard]] WindowHandle owner() const noexcept { return owner_; }
     [[nodiscard]] CPaintManagerUI& paintManager() noexcept { return manager_; }
     [[nodiscard]] bool isAlive() const;
@@ -89,6 +94,7 @@ private:
     void applyDpiChange(std::uintptr_t wParam, std::intptr_t lParam);
 
     CPaintManagerUI manager_;
+    std::shared_ptr<DeliveryGate> gate_ = DeliveryGate::make();
     std::unique_ptr<NativeWindow> native_;
     WindowHandle owner_;
     int closeCode_ = 0;

@@ -69,7 +69,8 @@ bool CPopAddNet::createWindow(tk::WindowHandle owner) {
 }
 
 void CPopAddNet::initWindow() {
-    test_.window = handle();
+    test_.window = gatedWindow();
+    test_.answerMessage = msg::kConnectionTested;
     setControlText(kName, std::wstring(L"IP_") + kSamplePrinterAddress);
     setControlText(kAddress, kSamplePrinterAddress);
     setControlText(kPortNumber, L"9100");
@@ -100,9 +101,14 @@ std::intptr_t CPopAddNet::handleCustomMessage(std::uint32_t message, std::uintpt
         searchEnded();
         return 0;
     }
-    // Once the window is gone its handle may be reused: the test is asked to
-    // stop and the search (which posts to this window) ends here, so neither
-    // reaches another window.
+    if (message == msg::kConnectionTested) {
+        handled = true;
+        (void)ShowWaitingConnectionTestAnswer(test_, connectionTestReport(app().resources(), boxes()));
+        return 0;
+    }
+    // The window's gate is closed by now, so neither the test nor the search
+    // reaches this handle again; the test is asked to stop and the search
+    // ends here.
     if (message == tk::wm::kDestroy) {
         app().jobs.requestStop(test_.job);
         search_.stop();
@@ -113,17 +119,14 @@ std::intptr_t CPopAddNet::handleCustomMessage(std::uint32_t message, std::uintpt
 void CPopAddNet::searchNetwork() {
     if (searching()) return;
     auto mailbox = std::make_shared<SearchMailbox>();
-    const tk::WindowHandle self = handle();
+    const tk::GatedWindow self = gatedWindow();
     const std::wstring_view problem = app().startNetworkSearch(
         search_,
         [mailbox, self](const discovery::FoundPrinter& p) {
-            {
-                std::lock_guard lock(mailbox->mutex);
-                mailbox->found.push_back(p);
-            }
-            (void)tk::postMessage(self, msg::kNetworkPrinterFound, 0, 0);
+            mailbox->put(p);
+            (void)self.post(msg::kNetworkPrinterFound);
         },
-        [self](const discovery::SearchSummary&) { (void)tk::postMessage(self, msg::kNetworkSearchDone, 0, 0); });
+        [self](const discovery::SearchSummary&) { (void)self.post(msg::kNetworkSearchDone); });
     if (!problem.empty()) {
         showTip(problem);
         return;
@@ -138,10 +141,7 @@ void CPopAddNet::searchNetwork() {
 
 void CPopAddNet::takeFound() {
     std::vector<discovery::FoundPrinter> arrived;
-    if (mailbox_) {
-        std::lock_guard lock(mailbox_->mutex);
-        arrived.swap(mailbox_->found);
-    }
+    if (mailbox_) arrived = mailbox_->takeAll();
     auto* list = paintManager().find<tk::ListEx>(kList);
     for (auto& p : arrived) {
         const std::size_t index = found_.size();
@@ -192,7 +192,7 @@ void CPopAddNet::testConnection() {
     if (test_.state->testRunning) return;
     if (!fieldsAreGood(/*withName=*/false)) return;
     test_.address = controlText(kAddress);
-    (void)app().startConnectionTest(test_, controlText(kPortNumber), boxes());
+    (void)app().startConnectionTest(test_, controlText(kPortNumber));
 }
 
 void CPopAddNet::addPort() {

@@ -1,21 +1,22 @@
 // The network port popup: a port name, the printer's address and TCP port,
 // "btn_port_add" to create a Standard TCP/IP port, "btn_port_testconnect" to
-// try a connection first. The connection test runs on a worker that holds
-// the test's shared state and the popup's window handle only, so the popup
-// may close while it runs.
+// try a connection first. The connection test runs on a job that holds the
+// test's shared state and the popup's gated window only, so the popup may
+// close while it runs; its answer box is shown on the popup's thread.
 //
 // "btn_port_search" searches the subnets of the machine's adapters for
 // printers; the list fills as they answer (address, port, name, state). A
 // click on a row fills the fields, a second click on it soon after (a
-// double click) also tests the connection. The search's thread posts to the
-// popup and is stopped and joined when the popup's window goes.
+// double click) also tests the connection. The search's job posts to the
+// popup through its gate and is stopped and joined when the popup's window
+// goes.
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/mailbox.h"
 #include "discovery/search_job.h"
 #include "output/connection_test.h"
 #include "ui/popups/popup_window.h"
@@ -48,11 +49,8 @@ public:
     [[nodiscard]] const std::vector<discovery::FoundPrinter>& foundPrinters() const noexcept { return found_; }
     [[nodiscard]] bool searching() const noexcept { return search_.running() || searchShown_; }
 
-    // What the search's thread leaves for the popup's.
-    struct SearchMailbox {
-        std::mutex mutex;
-        std::vector<discovery::FoundPrinter> found;
-    };
+    // What the search's job leaves for the popup's thread.
+    using SearchMailbox = Mailbox<discovery::FoundPrinter>;
 
 private:
     void addPort();

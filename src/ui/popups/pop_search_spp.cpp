@@ -69,7 +69,7 @@ std::intptr_t CPopSearchSPP::handleCustomMessage(std::uint32_t message, std::uin
         return 0;
     }
     if (message == tk::wm::kDestroy) {
-        // The handle the worker holds names no popup from here on.
+        // The window's gate is closed: the worker's end reaches nobody.
         discovery_.searchRunning = false;
         app().jobs.requestStop(searchJob_);
     }
@@ -77,12 +77,11 @@ std::intptr_t CPopSearchSPP::handleCustomMessage(std::uint32_t message, std::uin
 }
 
 void CPopSearchSPP::search() {
-    const tk::WindowHandle self = handle();
+    const tk::GatedWindow self = gatedWindow();
     JobRunner::JobId started = JobRunner::kNoJob;
     if (!discovery_.searchRunning)
-        started = StartBluetoothSearch(app().jobs, app().platform().bluetooth, discovery_, [self] {
-            (void)tk::sendMessage(self, msg::kBluetoothSearchDone, 0, 0);
-        });
+        started = StartBluetoothSearch(app().jobs, app().platform().bluetooth, discovery_,
+                                       [self] { (void)self.post(msg::kBluetoothSearchDone); });
     if (started == JobRunner::kNoJob) {
         showPlainBox(L"addblue.btn.searching");
         return;

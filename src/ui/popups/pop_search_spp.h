@@ -1,5 +1,5 @@
 // The Bluetooth search popup: "btn_search" runs a search on a worker that
-// reports its end with message 1010 to the popup's window handle (only
+// posts its end (message 1010) to the popup through the window's gate (only
 // while the search state's searchRunning is set, which the popup clears when
 // it closes); a row and "btn_connect_spp" pair the chosen printer through the
 // progress popup and hand its serial port on.

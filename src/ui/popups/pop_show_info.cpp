@@ -13,20 +13,26 @@ namespace {
 
 constexpr wchar_t kInfoBox[] = L"wordedit_showInfo";
 
-// The worker's view of the popup: its window handle. A send to a window
-// that is gone does nothing.
+// The worker's view of the popup: its gated window and the mailboxes it
+// shares with it. Each line is stamped when the worker reports it.
 class WindowPairingProgress final : public PairingProgress {
 public:
-    explicit WindowPairingProgress(tk::WindowHandle window) : window_(window) {}
-    void addInfoLine(const std::wstring& text) override { send(msg::kPairingInfoLine, text); }
-    void storePort(const std::wstring& portName) override { send(msg::kPairingPortFound, portName); }
-    void close() override { (void)tk::postMessage(window_, tk::wm::kClose, 0, 0); }
+    WindowPairingProgress(tk::GatedWindow window, Clock& clock, std::shared_ptr<CPopShowInfo::Mailboxes> mail)
+        : window_(std::move(window)), clock_(clock), mail_(std::move(mail)) {}
+    void addInfoLine(const std::wstring& text) override {
+        mail_->lines.put(pairingInfoLine(clock_.localTime(), text));
+        (void)window_.post(msg::kPairingInfoLine);
+    }
+    void storePort(const std::wstring& portName) override {
+        mail_->port.put(portName);
+        (void)window_.post(msg::kPairingPortFound);
+    }
+    void close() override { (void)window_.post(tk::wm::kClose); }
 
 private:
-    void send(std::uint32_t message, const std::wstring& text) {
-        (void)tk::sendMessage(window_, message, 0, reinterpret_cast<std::intptr_t>(&text));
-    }
-    tk::WindowHandle window_;
+    tk::GatedWindow window_;
+    Clock& clock_;
+    std::shared_ptr<CPopShowInfo::Mailboxes> mail_;
 };
 
 }  // namespace
@@ -61,7 +67,7 @@ void CPopShowInfo::initWindow() {
     }
     if (started_) return;
     started_ = true;
-    job_->progress = std::make_shared<WindowPairingProgress>(handle());
+    job_->progress = std::make_shared<WindowPairingProgress>(gatedWindow(), app().platform().clock, mail_);
     job_->findSerialPort = context().findBluetoothPort ? context().findBluetoothPort
                                                        : systemSerialPortLookup(app().platform().deviceSetup);
     pairingJob_ = StartBluetoothPairing(app().jobs, app().pairingServices(), job_);
@@ -75,11 +81,13 @@ std::intptr_t CPopShowInfo::handleCustomMessage(std::uint32_t message, std::uint
         closing_ = true;
         job_->closing = true;
         app().jobs.requestStop(pairingJob_);
-    } else if ((message == msg::kPairingInfoLine || message == msg::kPairingPortFound) && lParam) {
+    } else if (message == msg::kPairingInfoLine) {
         handled = true;
-        const auto& text = *reinterpret_cast<const std::wstring*>(lParam);
-        if (message == msg::kPairingInfoLine) appendLine(text);
-        else if (!closing_) port_ = text;
+        for (const std::wstring& line : mail_->lines.takeAll()) appendStamped(line);
+        return 0;
+    } else if (message == msg::kPairingPortFound) {
+        handled = true;
+        if (auto port = mail_->port.takeLatest(); port && !closing_) port_ = std::move(*port);
         return 0;
     }
     return PopupWindow::handleCustomMessage(message, wParam, lParam, handled);
@@ -94,10 +102,14 @@ bool CPopShowInfo::responseDefaultKeyEvent(unsigned key) {
 }
 
 void CPopShowInfo::appendLine(std::wstring_view line) {
+    appendStamped(pairingInfoLine(app().platform().clock.localTime(), line));
+}
+
+void CPopShowInfo::appendStamped(const std::wstring& line) {
     if (closing_) return;
     auto* box = paintManager().find<tk::RichEdit>(kInfoBox);
     if (!box) return;
-    box->appendText(pairingInfoLine(app().platform().clock.localTime(), line));
+    box->appendText(line);
     box->scrollToEnd();
 }
 

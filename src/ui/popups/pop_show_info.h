@@ -1,14 +1,16 @@
 // The pairing progress popup: starts the pairing worker when it opens and
 // shows each step as a time-stamped line. The worker shares the pairing job
-// and knows the popup only by its window handle: its lines and the port it
-// finds arrive as messages, and its close is posted, so closing the popup
-// while the worker sleeps between attempts is safe (the worker stops at its
-// next look at `closing`).
+// and knows the popup only by its gated window: its lines and the port it
+// finds wait in mailboxes the two share, announced by posted messages, and
+// its close is posted too, so closing the popup while the worker sleeps
+// between attempts is safe (nothing reaches the handle once the window goes,
+// and the worker stops at its next look at `closing`).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "base/mailbox.h"
 #include "devices/bluetooth_pairing.h"
 #include "platform/clock.h"
 #include "ui/popups/popup_window.h"
@@ -37,10 +39,18 @@ public:
     // The job the worker shares (tests watch it end).
     [[nodiscard]] std::weak_ptr<BluetoothPairingJob> job() const { return job_; }
 
+    // What the worker leaves for the popup's thread: stamped lines, the port.
+    struct Mailboxes {
+        Mailbox<std::wstring> lines;
+        Mailbox<std::wstring> port;
+    };
+
 private:
     void appendLine(std::wstring_view text);
+    void appendStamped(const std::wstring& line);
 
     std::shared_ptr<BluetoothPairingJob> job_ = std::make_shared<BluetoothPairingJob>();
+    std::shared_ptr<Mailboxes> mail_ = std::make_shared<Mailboxes>();
     JobRunner::JobId pairingJob_ = JobRunner::kNoJob;  // stopped when the popup goes
     std::wstring port_;
     bool started_ = false;

@@ -69,7 +69,7 @@ std::intptr_t CPopShowUSB::handleCustomMessage(std::uint32_t message, std::uintp
         handled = true;
         readJob_ = JobRunner::kNoJob;
         setControlText(kSearchButton, L"tab.install.title.usb.search");
-        if (const auto* printers = reinterpret_cast<const std::vector<UsbPrinterRecord>*>(lParam)) showRecords(*printers);
+        if (auto printers = readResult_->takeLatest()) showRecords(std::move(*printers));
         return 0;
     }
     if (message == tk::wm::kDestroy) stopReading();
@@ -103,9 +103,9 @@ void CPopShowUSB::fill() {
     listed_.clear();
     if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
     readJob_ = StartUsbPrinterRead(app().jobs, {app().platform().deviceSetup, app().platform().registry},
-                                   [self = handle()](const std::vector<UsbPrinterRecord>& printers) {
-                                       (void)tk::sendMessage(self, msg::kUsbChooserRead, 0,
-                                                             reinterpret_cast<std::intptr_t>(&printers));
+                                   [self = gatedWindow(), result = readResult_](const std::vector<UsbPrinterRecord>& printers) {
+                                       result->put(printers);
+                                       (void)self.post(msg::kUsbChooserRead);
                                    });
     if (readJob_ == JobRunner::kNoJob) {
         showRecords({});

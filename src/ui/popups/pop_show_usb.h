@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "base/mailbox.h"
 #include "base/job_runner.h"
 #include "devices/usb_printer_record.h"
 #include "ui/popups/popup_window.h"
@@ -50,6 +51,9 @@ private:
     std::vector<UsbPrinterRecord> records_;
     std::vector<std::size_t> listed_;  // the record of each row
     JobRunner::JobId readJob_ = JobRunner::kNoJob;  // the read whose result the list waits for
+    // What the read leaves for the popup's thread.
+    std::shared_ptr<Mailbox<std::vector<UsbPrinterRecord>>> readResult_ =
+        std::make_shared<Mailbox<std::vector<UsbPrinterRecord>>>();
 };
 
 }  // namespace pos

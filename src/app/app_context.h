@@ -22,11 +22,13 @@
 #include "app/app_install_log.h"
 #include "app/page_switch.h"
 #include "app/port_preference.h"
+#include "app/usb_printer_read.h"
 #include "app/wizard_view.h"
 #include "base/job_outcome.h"
 #include "base/job_runner.h"
 #include "catalog/model_catalog.h"
 #include "catalog/model_driver_set.h"
+#include "devices/bluetooth_pairing.h"
 #include "devices/bluetooth_search.h"
 #include "engine/install_inputs.h"
 #include "engine/install_result.h"
@@ -199,6 +201,13 @@ public:
     // What a Bluetooth pairing started now uses (app_bluetooth.cpp): the
     // system's services and its lines in the current language.
     [[nodiscard]] PairingServices pairingServices() const;
+    // What the Bluetooth and USB popups ask: a search for Bluetooth printers
+    // into `discovery` on the context's jobs (StartBluetoothSearch), the
+    // system's look-up of a paired printer's serial port, and the USB
+    // chooser's read of the attached printers (StartUsbPrinterRead).
+    [[nodiscard]] JobRunner::JobId startBluetoothSearch(BluetoothDiscovery& discovery, std::function<void()> onFinished);
+    [[nodiscard]] SerialPortLookup serialPortLookup() const;
+    [[nodiscard]] JobRunner::JobId startUsbChooserRead(UsbPrintersDelivery deliver);
     // What the install job's steps and the removal use of the system.
     [[nodiscard]] InstallServices installServices() const;
     [[nodiscard]] RemovalServices removalServices() const;

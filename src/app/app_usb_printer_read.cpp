@@ -31,6 +31,10 @@ bool AppContext::startUsbPrinterRead(tk::WindowHandle window) {
     return usbReadJob_ != JobRunner::kNoJob;
 }
 
+JobRunner::JobId AppContext::startUsbChooserRead(UsbPrintersDelivery deliver) {
+    return StartUsbPrinterRead(jobs, {platform().deviceSetup, platform().registry}, std::move(deliver));
+}
+
 void AppContext::stopUsbPrinterRead() noexcept {
     jobs.requestStop(usbReadJob_);
     usbReadJob_ = JobRunner::kNoJob;

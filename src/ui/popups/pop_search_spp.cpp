@@ -80,8 +80,7 @@ void CPopSearchSPP::search() {
     const tk::GatedWindow self = gatedWindow();
     JobRunner::JobId started = JobRunner::kNoJob;
     if (!discovery_.searchRunning)
-        started = StartBluetoothSearch(app().jobs, app().platform().bluetooth, discovery_,
-                                       [self] { (void)self.post(msg::kBluetoothSearchDone); });
+        started = app().startBluetoothSearch(discovery_, [self] { (void)self.post(msg::kBluetoothSearchDone); });
     if (started == JobRunner::kNoJob) {
         showPlainBox(L"addblue.btn.searching");
         return;

@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "base/text.h"
-#include "ports/bluetooth_port_lookup.h"
 #include "toolkit/controls/rich_edit.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/window_messages.h"
@@ -69,7 +68,7 @@ void CPopShowInfo::initWindow() {
     started_ = true;
     job_->progress = std::make_shared<WindowPairingProgress>(gatedWindow(), app().platform().clock, mail_);
     job_->findSerialPort = context().findBluetoothPort ? context().findBluetoothPort
-                                                       : systemSerialPortLookup(app().platform().deviceSetup);
+                                                       : app().serialPortLookup();
     pairingJob_ = StartBluetoothPairing(app().jobs, app().pairingServices(), job_);
     if (pairingJob_ == JobRunner::kNoJob) appendLine(text(L"tip.pairbluetoothfail"));
 }

@@ -1,7 +1,6 @@
 #include "ui/popups/pop_show_usb.h"
 
 #include "app/app_context.h"
-#include "app/usb_printer_read.h"
 #include "ui/window_messages.h"
 #include "catalog/known_receipt_printers.h"
 #include "toolkit/controls/list.h"
@@ -102,11 +101,11 @@ void CPopShowUSB::fill() {
     records_.clear();
     listed_.clear();
     if (auto* list = paintManager().find<tk::ListEx>(kList)) list->removeAll();
-    readJob_ = StartUsbPrinterRead(app().jobs, {app().platform().deviceSetup, app().platform().registry},
-                                   [self = gatedWindow(), result = readResult_](const std::vector<UsbPrinterRecord>& printers) {
-                                       result->put(printers);
-                                       (void)self.post(msg::kUsbChooserRead);
-                                   });
+    readJob_ = app().startUsbChooserRead(
+        [self = gatedWindow(), result = readResult_](const std::vector<UsbPrinterRecord>& printers) {
+            result->put(printers);
+            (void)self.post(msg::kUsbChooserRead);
+        });
     if (readJob_ == JobRunner::kNoJob) {
         showRecords({});
         return;

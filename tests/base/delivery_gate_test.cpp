@@ -20,14 +20,23 @@ namespace {
 
 constexpr std::uint32_t kFound = tk::wm::kUser + 3;
 
-TEST(DeliveryGate, ACloseBetweenTheWorkersLookAndItsPostStopsThePost) {
+// A window that counts the kFound messages it hears, behind a gate of its own.
+struct GatedCounter {
     int heard = 0;
-    tk::HeadlessWindow window([&](std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+    tk::HeadlessWindow window{[this](std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
         if (message == kFound) ++heard;
         return 0;
-    });
-    const auto gate = DeliveryGate::make();
-    const tk::GatedWindow target(gate, window.handle());
+    }};
+    std::shared_ptr<DeliveryGate> gate = DeliveryGate::make();
+    tk::GatedWindow target{gate, window.handle()};
+};
+
+TEST(DeliveryGate, ACloseBetweenTheWorkersLookAndItsPostStopsThePost) {
+    GatedCounter w;
+    int& heard = w.heard;
+    tk::HeadlessWindow& window = w.window;
+    const std::shared_ptr<DeliveryGate>& gate = w.gate;
+    const tk::GatedWindow& target = w.target;
     std::promise<void> looked, closed;
     std::future<void> closedSeen = closed.get_future();
     bool posted = true;
@@ -82,13 +91,11 @@ TEST(DeliveryGate, ACloseDuringADeliveryWaitsForThatDeliveryOnly) {
 // fast as it can: neither waits for the other, and every post that got
 // through is one the window hears, none after the close.
 TEST(DeliveryGate, TheWindowsThreadClosesWhileAWorkerPostsWithoutDeadlock) {
-    int heard = 0;
-    tk::HeadlessWindow window([&](std::uint32_t message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-        if (message == kFound) ++heard;
-        return 0;
-    });
-    const auto gate = DeliveryGate::make();
-    const tk::GatedWindow target(gate, window.handle());
+    GatedCounter w;
+    int& heard = w.heard;
+    tk::HeadlessWindow& window = w.window;
+    const std::shared_ptr<DeliveryGate>& gate = w.gate;
+    const tk::GatedWindow& target = w.target;
     std::atomic<int> posted{0};
     std::atomic<bool> refused{false};
     JobRunner jobs;

@@ -96,6 +96,17 @@ private:
 
 class PopupClosedWhileWorking : public test::PopupFixture {
 protected:
+    // A network adapter on 192.168.77.0/24 with a receipt printer at .31,
+    // for the network port popup's search.
+    void addNetworkWithAReceiptPrinter() {
+        std::lock_guard lock(machine.mutex);
+        machine.deviceIo.adapters.push_back(
+            Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, false});
+        sim::SimNetworkPrinter receipt;
+        receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));
+        machine.deviceIo.networkPrinters.push_back(receipt);
+    }
+
     WatchedDeliveries deliveries;
 };
 
@@ -135,14 +146,7 @@ TEST_F(PopupClosedWhileWorking, ConnectionTestShowsNothingAndTellsNoLaterWindow)
 
 TEST_F(PopupClosedWhileWorking, NetworkSearchEndsWithThePopupAndTellsNoLaterWindow) {
     loadScenario("usb-shop-counter.xml");
-    {
-        std::lock_guard lock(machine.mutex);
-        machine.deviceIo.adapters.push_back(
-            Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, false});
-        sim::SimNetworkPrinter receipt;
-        receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));
-        machine.deviceIo.networkPrinters.push_back(receipt);
-    }
+    addNetworkWithAReceiptPrinter();
     start();
     bool searching = false;
     std::shared_ptr<DeliveryGate> gate;
@@ -242,14 +246,7 @@ TEST_F(PopupClosedWhileWorking, PairingStopsAtItsNextLookAndWritesToNoLaterWindo
 // comes through the popup window's gate.
 TEST_F(PopupClosedWhileWorking, EveryPopupsWorkerReachesItThroughItsWindowsGate) {
     loadScenario("bt-office.xml");
-    {
-        std::lock_guard lock(machine.mutex);
-        machine.deviceIo.adapters.push_back(
-            Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, false});
-        sim::SimNetworkPrinter receipt;
-        receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));
-        machine.deviceIo.networkPrinters.push_back(receipt);
-    }
+    addNetworkWithAReceiptPrinter();
     start();
     std::shared_ptr<DeliveryGate> usb, network, search, pairing;
     tk::headless::onNextModal([&](WindowImplBase& w) {

@@ -19,15 +19,17 @@ public:
     bool showRunning(std::wstring_view) override { return true; }
     [[nodiscard]] tk::WindowHandle logWindow() const override { return {}; }
     void runUntilClosed() override {
+        // The loop runs at least once, as a window's loop shows its first
+        // paint even when the job ends before the loop starts.
         std::unique_lock lock(mutex_);
-        while (!done_) {
+        do {
             if (whileWaiting_) {
                 lock.unlock();
                 whileWaiting_();
                 lock.lock();
             }
-            ended_.wait_for(lock, std::chrono::milliseconds(1));
-        }
+            if (!done_) ended_.wait_for(lock, std::chrono::milliseconds(1));
+        } while (!done_);
     }
     void jobEnded() override {
         std::lock_guard lock(mutex_);

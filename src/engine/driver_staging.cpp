@@ -81,9 +81,14 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
             OpenPrinterProperties(p.fileSystem, p.shell, job.settings.printerName, job.mainWindow);
     };
     if (printerExists(p.spooler, job.settings.printerName)) {
+        // A queue kept from before (the command line's install on a port
+        // that has one) is the usable printer the job leaves: made the
+        // default when asked, as a new one would be.
         setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);
         log.append(log.text(L"tip.installprintersuccess"), false, false);
+        if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
         showProperties();
+        result.printerCreated = true;
         return;
     }
     if (const Win32Error e = p.spooler.addPrinter(

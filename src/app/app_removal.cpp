@@ -40,7 +40,8 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     if (job.driverSet) {
         Platform& os = platform();
         const RemovalOutcome orphans =
-            RemoveOrphanDriverPackages({os.spooler, os.system, os.fileSystem}, job.driverSet->infName, log);
+            RemoveOrphanDriverPackages({os.spooler, os.system, os.fileSystem}, job.driverSet->infName,
+                                       job.installedDrivers, log);
         outcome.failed = outcome.failed || orphans.failed;
         outcome.restartNeeded = outcome.restartNeeded || orphans.restartNeeded;
     }

@@ -81,14 +81,16 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
             OpenPrinterProperties(p.fileSystem, p.shell, job.settings.printerName, job.mainWindow);
     };
     if (printerExists(p.spooler, job.settings.printerName)) {
-        // A queue kept from before (the command line's install on a port
-        // that has one) is the usable printer the job leaves: made the
-        // default when asked, as a new one would be.
         setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);
         log.append(log.text(L"tip.installprintersuccess"), false, false);
-        if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+        // The command line's install keeps the model's queue it found on
+        // the port: that queue is the printer it leaves, made the default
+        // when asked, as a new one would be.
+        if (job.settings.reuseQueueOnPort) {
+            if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+            result.printerCreated = true;
+        }
         showProperties();
-        result.printerCreated = true;
         return;
     }
     if (const Win32Error e = p.spooler.addPrinter(

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/trace.h"
 #include "spooler/driver_environment.h"
 #include "sysinfo/system_facts.h"
 
@@ -41,7 +42,13 @@ std::vector<StoredPackage> storedPackages(const OrphanPackageServices& os, std::
     const std::wstring repository = system.value + L"\\DriverStore\\FileRepository\\";
     const std::wstring prefix = std::wstring(infName) + L"_";
     const auto found = os.fileSystem.findFiles(repository + prefix + L"*");
-    if (!found.ok()) return out;
+    if (!found.ok()) {
+        // Nothing of the model in the store (2), or no store (3), is the
+        // usual answer; anything else is kept for the diagnostics.
+        if (found.error != err::kFileNotFound && found.error != err::kPathNotFound)
+            trace(L"driver store search for " + std::wstring(infName) + L" failed (" + decimal(found.error) + L")");
+        return out;
+    }
     for (const auto& entry : found.value) {
         if (!entry.directory || entry.link || entry.name.size() <= prefix.size() ||
             toLowerAscii(entry.name.substr(0, prefix.size())) != toLowerAscii(prefix))
@@ -72,14 +79,26 @@ std::optional<std::vector<std::wstring>> packagesInUse(const OrphanPackageServic
 
 }  // namespace
 
-RemovalOutcome RemoveOrphanDriverPackages(const OrphanPackageServices& os, std::wstring_view infName, InstallLog& log) {
+RemovalOutcome RemoveOrphanDriverPackages(const OrphanPackageServices& os, std::wstring_view infName,
+                                          const std::vector<InventoryEntry>& known, InstallLog& log) {
     RemovalOutcome outcome;
     if (infName.empty() || !IsVistaOrLater(os.system)) return outcome;
     const std::wstring native = nativeDriverEnvironment(os.system);
-    const std::vector<StoredPackage> stored = storedPackages(os, infName, native);
+    std::vector<StoredPackage> stored = storedPackages(os, infName, native);
+    // A package a driver came from when this run began is the removal's.
+    stored.erase(std::remove_if(stored.begin(), stored.end(),
+                                [&](const StoredPackage& p) {
+                                    return std::any_of(known.begin(), known.end(), [&](const InventoryEntry& d) {
+                                        return equalsNoCase(d.infPath, p.infPath);
+                                    });
+                                }),
+                 stored.end());
     if (stored.empty()) return outcome;
     const auto used = packagesInUse(os);
-    if (!used) return outcome;
+    if (!used) {
+        trace(L"driver packages left in the store are kept: the installed drivers could not be read");
+        return outcome;
+    }
     for (const auto& package : stored) {
         if (std::find(used->begin(), used->end(), toLowerAscii(package.infPath)) != used->end()) continue;
         log.append(log.text(L"tip.orphanpackage", package.infPath), false, false);

@@ -1,6 +1,7 @@
 #include "cut_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -88,6 +89,20 @@ std::set<std::wstring> runningServices(sim::SimMachine& m) {
         if (s.state == svc::kRunning) out.insert(s.name);
     }
     return out;
+}
+
+// With CUT_SAVE=<dir>, each cut machine is saved there ("<flow> cut <n>.xml",
+// the flow's name in letters and digits) for simrun to load.
+void keepForSimrun(const CutFlow& flow, std::size_t call, const std::string& saved) {
+    const char* dir = std::getenv("CUT_SAVE");
+    if (!dir || !*dir) return;
+    std::string name;
+    for (const char c : flow.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    const std::string path = std::string(dir) + "/" + name + "-cut-" + std::to_string(call) + ".xml";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(saved.data(), 1, saved.size(), file) == saved.size();
+    if (file) std::fclose(file);
+    EXPECT_TRUE(written) << "CUT_SAVE: cannot write " << path;
 }
 
 std::wstring spoolerState(sim::SimMachine& m) {
@@ -239,10 +254,7 @@ CutTableSummary runCutTable(const CutFlow& flow, const std::vector<KnownCutFailu
             }
             row.cutCall = cut.call();
             saved = cut.machineAtCut();
-            if (const char* dir = std::getenv("CUT_SAVE")) {
-                std::FILE* f = std::fopen((std::string(dir) + "/cut-" + std::to_string(call) + ".xml").c_str(), "wb");
-                if (f) { std::fwrite(saved.data(), 1, saved.size(), f); std::fclose(f); }
-            }
+            keepForSimrun(flow, call, saved);
         }
         auto again = worldFor(flow, &saved);
         row.spoolerAtCut = spoolerState(again->machine);

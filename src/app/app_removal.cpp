@@ -2,6 +2,7 @@
 // application context: the selection on the context's lists, and the
 // removal with the progress page's animation around it.
 #include "app/app_context.h"
+#include "spooler/orphan_packages.h"
 #include "spooler/removal.h"
 
 namespace pos {
@@ -32,8 +33,18 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     show(WizardPart::PrinterButtons, false);
     show(WizardPart::RunningRow, false);
     AppInstallLog log = installLog(job.mainWindow);
-    const RemovalOutcome outcome =
+    RemovalOutcome outcome =
         RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+    // A package whose driver an earlier, cut run deleted is in no list:
+    // the store is searched for the model's own.
+    if (job.driverSet) {
+        Platform& os = platform();
+        const RemovalOutcome orphans =
+            RemoveOrphanDriverPackages({os.spooler, os.system, os.fileSystem}, job.driverSet->infName,
+                                       job.installedDrivers, log);
+        outcome.failed = outcome.failed || orphans.failed;
+        outcome.restartNeeded = outcome.restartNeeded || orphans.restartNeeded;
+    }
     job.printersToDelete.clear();
     job.driversToDelete.clear();
     show(WizardPart::RemovalAnimation, false);

@@ -55,6 +55,9 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     s.openProperties = false;
     s.quiet = o.quiet;
     s.useGenericDriver = false;
+    // Run again (after a cut, or by a roll-out that repeats), the install
+    // keeps the model's queue already on the port rather than add "X (1)".
+    s.reuseQueueOnPort = true;
     if (!ArchiveHasDriverFiles(set, c.platform().system, c.resources())) {
         if (!o.generic) {
             out.fail(c.text(L"tip.nomodeldriverfiles"));

@@ -83,6 +83,13 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
     if (printerExists(p.spooler, job.settings.printerName)) {
         setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);
         log.append(log.text(L"tip.installprintersuccess"), false, false);
+        // The command line's install keeps the model's queue it found on
+        // the port: that queue is the printer it leaves, made the default
+        // when asked, as a new one would be.
+        if (job.settings.reuseQueueOnPort) {
+            if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+            result.printerCreated = true;
+        }
         showProperties();
         return;
     }

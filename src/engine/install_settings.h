@@ -23,6 +23,11 @@ struct InstallSettings {
     // An unattended install that shows nothing: every outside program the
     // job starts runs hidden.
     bool quiet = false;
+    // A queue of the model's driver already on the chosen port is kept and
+    // used (the command line's install, run again after a cut or on a
+    // machine set up before) instead of a second one named "X (1)". The
+    // wizard names a new queue.
+    bool reuseQueueOnPort = false;
 };
 
 }  // namespace pos

@@ -1,6 +1,8 @@
 // The install job's small steps: the port monitor and the summary.
 #include "engine/install_steps.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "engine/archive_copy.h"
 #include "engine/outside_programs.h"
@@ -31,11 +33,47 @@ void RegisterPortMonitor(const InstallJobInputs& job, const InstallServices& p, 
         log.append(log.text(L"tip.monitoraddfail", log.errorText(e)) + L"( " + set.monitorName + L" )", true, false);
 }
 
+namespace {
+
+// "X" or "X (n)": a name the install gives a queue of the model named X.
+bool namedAfter(const std::wstring& name, const std::wstring& base) {
+    if (name == base) return true;
+    if (name.size() < base.size() + 4 || name.compare(0, base.size(), base) != 0) return false;
+    const std::wstring rest = name.substr(base.size());
+    if (rest.compare(0, 2, L" (") != 0 || rest.back() != L')') return false;
+    const std::wstring number = rest.substr(2, rest.size() - 3);
+    return !number.empty() && number[0] != L'0' &&
+           std::all_of(number.begin(), number.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// A queue named after the model's printer that already prints through the
+// model's driver on the job's port; empty when there is none (or the list
+// cannot be read: a new queue is made, as before).
+std::wstring queueToReuse(const InstallJobInputs& job, Spooler& spooler) {
+    const ModelDriverSet& set = *job.driverSet;
+    // The driver the queue gets: the model's, or the generic one.
+    const std::wstring& driver = job.settings.driverName.empty() ? set.driverName : job.settings.driverName;
+    const auto printers = spooler.enumPrinters(spool::kEnumLocal);
+    if (!printers.ok()) return {};
+    for (const auto& p : printers.value)
+        if (p.portName == job.settings.portName && equalsNoCase(p.driverName, driver) &&
+            namedAfter(p.printerName, set.printerName))
+            return p.printerName;
+    return {};
+}
+
+}  // namespace
+
 void LogInstallInfo(InstallJobInputs& job, Spooler& spooler, InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
-    std::wstring name = set.printerName;
-    for (int n = 1; printerExists(spooler, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
+    std::wstring name = job.settings.reuseQueueOnPort ? queueToReuse(job, spooler) : std::wstring();
+    if (!name.empty()) {
+        log.append(log.text(L"tip.reusequeue", name), false, false);
+    } else {
+        name = set.printerName;
+        for (int n = 1; printerExists(spooler, name); ++n) name = set.printerName + L" (" + decimal(n) + L")";
+    }
     job.settings.printerName = name;
     job.driversToDelete.clear();
     job.driversToDelete.emplace(set.driverName, set.driverName);

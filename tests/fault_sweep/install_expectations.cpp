@@ -63,6 +63,10 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // and the folder probes count a failed query as "nothing there".
     if (i.is(L"SHGetSpecialFolderPathW")) return silent("package folder falls back to C:\\");
     if (i.is(L"GetFileAttributesW")) return silent("folder probe");
+    // The search of the driver store for the model's packages left without
+    // their driver: a listing that fails finds none, as an empty store does.
+    if (i.is(L"FindFirstFileW") && i.subject.find(L"\\DriverStore\\FileRepository\\") != std::wstring::npos)
+        return silent("orphan package search");
     if (i.is(L"CreateDirectoryW")) return line({L"tip.createpathfail"});
     // The driver test after the print UI reads the installed drivers: a
     // failed read is a driver that is not there.

@@ -79,6 +79,8 @@ int runInstall(const Args& args) {
         std::fprintf(stderr, "simrun install: needs --model 6|7 and --port NAME (--package complete|shipped)\n");
         return 2;
     }
+    MachineRunOptions runOptions;
+    if (!runOptions.read(args)) return 2;
     auto machine = loadMachine(args);
     if (!machine) return 2;
     tk::ResourceManager resources;
@@ -122,6 +124,7 @@ int runInstall(const Args& args) {
     context.mainWindow = window.handle();
     {
         QuietStdout quiet;
+        runOptions.arm(*machine);
         listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
         listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
         if (!context.startInstallJob() ||
@@ -146,14 +149,19 @@ int runInstall(const Args& args) {
     for (const auto& call : machine->pnp.updates)
         printLine(L"UpdateDriverForPlugAndPlayDevicesW \"" + call.hardwareId + L"\" \"" + call.infPath + L"\" flags " +
                   decimal(call.flags) + L" -> " + decimal(call.error));
-    return 0;
+    return runOptions.finish(*machine) ? 0 : 1;
 }
 
 const CommandRegistration kInstall{
     {"install", "runs the install job for a model and port",
-     "simrun install --machine FILE --model 6|7 --port NAME [--default 1] [--keep-old 1] [--package complete|shipped]",
+     "simrun install --machine FILE --model 6|7 --port NAME [--default 1] [--keep-old 1] [--package complete|shipped]\n"
+     "               [--cut-at N] [--save-machine FILE]\n"
+     "  --cut-at N          the power goes at the run's N-th platform call (1 is the first): it and every\n"
+     "                      later call fail and change nothing; prints \"cut at call N: <the call>\", or\n"
+     "                      \"not cut\" when the run made fewer calls\n"
+     "  --save-machine FILE saves the machine after the run (as the cut left it) as a scenario file",
      runInstall,
-     {"machine", "model", "port", "default", "keep-old", "package"}}};
+     {"machine", "model", "port", "default", "keep-old", "package", "cut-at", "save-machine"}}};
 
 }  // namespace
 }  // namespace pos::simrun

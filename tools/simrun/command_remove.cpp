@@ -48,6 +48,8 @@ int runRemove(const Args& args) {
         std::fprintf(stderr, "simrun remove: --model must be 6 or 7\n");
         return 2;
     }
+    MachineRunOptions runOptions;
+    if (!runOptions.read(args)) return 2;
     auto machine = loadMachine(args);
     if (!machine) return 2;
     tk::ResourceManager resources;
@@ -73,6 +75,7 @@ int runRemove(const Args& args) {
     context.mainWindow = window.handle();
     {
         TracesToStandardError quiet;
+        runOptions.arm(*machine);
         listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
         listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
         context.selectOldDriversForRemoval();
@@ -81,11 +84,16 @@ int runRemove(const Args& args) {
     for (const auto& line : output) printLine(line);
     for (const auto& line : sim::describeSpooler(*machine)) printLine(line);
     for (const auto& line : sim::describeServices(*machine)) printLine(line);
-    return 0;
+    return runOptions.finish(*machine) ? 0 : 1;
 }
 
 const CommandRegistration kRemove{{"remove", "removes a model's old printers, drivers and packages",
-                                   "simrun remove --machine FILE --model 6|7", runRemove, {"machine", "model"}}};
+                                   "simrun remove --machine FILE --model 6|7 [--cut-at N] [--save-machine FILE]\n"
+                                   "  --cut-at N          the power goes at the run's N-th platform call (1 is the first): it and\n"
+                                   "                      every later call fail and change nothing; prints \"cut at call N: <the\n"
+                                   "                      call>\", or \"not cut\" when the run made fewer calls\n"
+                                   "  --save-machine FILE saves the machine after the run (as the cut left it) as a scenario file",
+                                   runRemove, {"machine", "model", "cut-at", "save-machine"}}};
 
 }  // namespace
 }  // namespace pos::simrun

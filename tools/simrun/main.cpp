@@ -15,6 +15,15 @@ namespace {
 void printUsage() {
     std::printf("usage: simrun COMMAND [options]   (simrun COMMAND --help for one command)\n\ncommands:\n");
     for (const auto& c : commands()) std::printf("  %-8s %s\n", c.name, c.summary);
+    std::printf(
+        "\nA power cut, and the machine a run leaves (install and remove):\n"
+        "  --cut-at N          the power goes at the run's N-th platform call (1 is the first): that call\n"
+        "                      and every later one fail and change nothing, no clean-up reaches the\n"
+        "                      machine; prints \"cut at call N: <the call>\", or \"not cut\" when the run\n"
+        "                      ended first\n"
+        "  --save-machine FILE saves the machine after the run, cut or not (as the cut left it), as a\n"
+        "                      scenario file that --machine loads\n"
+        "  simrun state --machine FILE prints a machine's state in one stable text: state, not history\n");
 }
 
 }  // namespace

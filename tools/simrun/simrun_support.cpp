@@ -1,6 +1,7 @@
 #include "simrun_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +61,47 @@ std::unique_ptr<sim::SimMachine> loadMachine(const Args& args) {
         return nullptr;
     }
     return machine;
+}
+
+bool MachineRunOptions::read(const Args& args) {
+    saveTo_ = args.get("save-machine");
+    if (saveTo_ && saveTo_->empty()) {
+        std::fprintf(stderr, "simrun: --save-machine needs a file name\n");
+        return false;
+    }
+    const auto cut = args.get("cut-at");
+    if (!cut) return true;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(cut->c_str(), &end, 10);
+    if (cut->empty() || *end != '\0' || (*cut)[0] == '-' || n == 0) {
+        std::fprintf(stderr, "simrun: --cut-at needs a call number from 1, not \"%s\"\n", cut->c_str());
+        return false;
+    }
+    cutAt_ = static_cast<std::size_t>(n);
+    return true;
+}
+
+void MachineRunOptions::arm(sim::SimMachine& machine) {
+    if (cutAt_ > 0) cut_ = std::make_unique<sim::SimPowerCut>(machine, cutAt_);
+}
+
+bool MachineRunOptions::finish(sim::SimMachine& machine) {
+    if (cut_) {
+        if (cut_->happened())
+            printLine(L"cut at call " + decimal(static_cast<std::int64_t>(cutAt_)) + L": " + cut_->call());
+        else
+            printLine(L"not cut");
+    }
+    if (!saveTo_) return true;
+    const std::string text = sim::savedMachine(machine, cut_.get());
+    std::ofstream out(*saveTo_, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "simrun: cannot write the machine to %s\n", saveTo_->c_str());
+        return false;
+    }
+    return true;
 }
 
 bool loadSkinLanguage(tk::ResourceManager& resources, unsigned langId) {

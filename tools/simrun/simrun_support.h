@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_power_cut.h"
 #include "formats/resources/resource_manager.h"
 
 namespace pos::simrun {
@@ -28,6 +29,28 @@ bool parseArgs(int argc, char** argv, int first, const std::vector<std::string>&
 
 // Loads --machine FILE into a new machine; prints why not and returns null.
 std::unique_ptr<sim::SimMachine> loadMachine(const Args& args);
+
+// --cut-at N and --save-machine FILE of the commands that change the
+// machine, each on its own: the power goes at the run's N-th platform call
+// (1 is the first), and the machine after the run (as the cut left it, when
+// it cut) is saved as a scenario file that --machine loads.
+class MachineRunOptions {
+public:
+    static constexpr const char* kUsage = "[--cut-at N] [--save-machine FILE]";
+    // False, with a message, for a --cut-at that is not a number from 1.
+    bool read(const Args& args);
+    // Right before the run's first call.
+    void arm(sim::SimMachine& machine);
+    // After the run: "cut at call N: <the call>" or "not cut" when a cut
+    // was asked for, then the machine saved; false, with a message, when
+    // it could not be written.
+    bool finish(sim::SimMachine& machine);
+
+private:
+    std::size_t cutAt_ = 0;
+    std::optional<std::string> saveTo_;
+    std::unique_ptr<sim::SimPowerCut> cut_;
+};
 
 // Loads a language file from the skin folder into the text table.
 bool loadSkinLanguage(tk::ResourceManager& resources, unsigned langId);

@@ -61,6 +61,10 @@ bool loadScenario(SimMachine& machine, std::string_view xml, const std::string& 
             error = L"<" + child.name + L">: " + ctx.error;
             return false;
         }
+        // The program reads these parts and never changes them: a saved
+        // machine writes them back as they came.
+        if (child.is(L"devices") || child.is(L"ports") || child.is(L"bluetooth"))
+            machine.scenario.hardwareSections.push_back(child);
     }
     return true;
 }

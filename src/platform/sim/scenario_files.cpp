@@ -3,7 +3,8 @@
 //   <folder path="C:\Program Files (x86)\Corvalen"/>
 //   <folder path="C:\Corvalen" userwritable="1" link="0"/>  (permissions: see SimFileNode)
 //   <file path="C:\...\RX-POS58.pcd" text="..." size="312" readonly="1"/>
-// A file holds its text, or `size` bytes of 0x5A when it has no text.
+//   <file path="C:\...\install.log" hex="efbbbf3230..."/>
+// A file holds its text, its bytes in hex, or `size` bytes of 0x5A.
 #include "base/text.h"
 #include "platform/sim/scenario_sections.h"
 #include "platform/sim/sim_file_system.h"
@@ -31,6 +32,10 @@ bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e) {
         if (const auto* text = item.attribute(L"text")) {
             const std::string utf8 = wideToUtf8(*text);
             bytes.assign(utf8.begin(), utf8.end());
+        } else if (const auto* hex = item.attribute(L"hex")) {
+            auto parsed = parseHexBytes(*hex);
+            if (!parsed) return ctx.fail(L"<file> hex is not pairs of hex digits");
+            bytes = std::move(*parsed);
         } else {
             bytes.assign(static_cast<std::size_t>(*size), 0x5A);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,25 @@ std::optional<bool> ScenarioContext::flag(const tk::XmlElement& e, std::wstring_
     if (equalsNoCase(*v, L"0") || equalsNoCase(*v, L"false") || equalsNoCase(*v, L"no")) return false;
     fail(L"attribute " + std::wstring(name) + L"=\"" + *v + L"\" is not true or false");
     return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> parseHexBytes(std::wstring_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    const auto digit = [](wchar_t c) -> int {
+        if (c >= L'0' && c <= L'9') return c - L'0';
+        if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+        if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+        return -1;
+    };
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]);
+        const int low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return out;
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -171,6 +191,13 @@ bool readResourceSection(ScenarioContext& ctx, const tk::XmlElement& e) {
         auto content = readWholeFile(path);
         if (!content) return ctx.fail(L"cannot read resource file " + utf8ToWide(path));
         bytes.assign(content->begin(), content->end());
+        std::error_code ec;
+        const auto full = std::filesystem::absolute(path, ec);
+        ctx.machine.scenario.resourceFiles[{static_cast<int>(*id), type}] = ec ? path : full.lexically_normal().string();
+    } else if (const auto* hex = e.attribute(L"hex")) {
+        auto parsed = parseHexBytes(*hex);
+        if (!parsed) return ctx.fail(L"resource hex is not pairs of hex digits");
+        bytes = std::move(*parsed);
     }
     ctx.machine.setResource(static_cast<int>(*id), type, std::move(bytes));
     return true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/xml/xml_document.h"
 
@@ -43,6 +45,10 @@ bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readPortsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readProgramsSection(ScenarioContext& ctx, const tk::XmlElement& e);
 bool readBluetoothSection(ScenarioContext& ctx, const tk::XmlElement& e);
+
+// Bytes written as pairs of hex digits ("hex" attributes); nothing when the
+// text is not that.
+std::optional<std::vector<std::uint8_t>> parseHexBytes(std::wstring_view text);
 
 // Reads a whole file; nothing when it can't be read.
 std::optional<std::string> readWholeFile(const std::string& path);

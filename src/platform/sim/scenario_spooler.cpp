@@ -22,6 +22,7 @@
 
 #include "base/text.h"
 #include "platform/sim/scenario_sections.h"
+#include "platform/sim/sim_driver_store.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_spooler.h"
 
@@ -39,11 +40,12 @@ std::vector<std::wstring> splitList(const std::wstring& text) {
     return out;
 }
 
-void addPackage(SimSpoolerState& s, const std::wstring& inf) {
+void addPackage(SimMachine& m, const std::wstring& inf) {
     if (inf.empty()) return;
-    for (const auto& p : s.packages)
+    addStorePackage(m, inf);
+    for (const auto& p : m.spooler.packages)
         if (equalsNoCase(p, inf)) return;
-    s.packages.push_back(inf);
+    m.spooler.packages.push_back(inf);
 }
 
 bool readEnvironment(ScenarioContext& ctx, const tk::XmlElement& e) {
@@ -93,7 +95,7 @@ bool readDriver(ScenarioContext& ctx, const tk::XmlElement& e) {
     d.hardwareId = e.attributeOr(L"hardwareid", L"");
     d.printProcessor = e.attributeOr(L"processor", L"winprint");
     d.infPath = e.attributeOr(L"inf", L"");
-    addPackage(ctx.machine.spooler, d.infPath);
+    addPackage(ctx.machine, d.infPath);
     ctx.machine.spooler.drivers.push_back(std::move(d));
     return true;
 }
@@ -149,7 +151,7 @@ bool readSpoolerSection(ScenarioContext& ctx, const tk::XmlElement& e) {
         } else if (child.is(L"package")) {
             const std::wstring inf = child.attributeOr(L"inf", L"");
             if (inf.empty()) return ctx.fail(L"<package> needs an inf");
-            addPackage(s, inf);
+            addPackage(ctx.machine, inf);
         } else {
             return ctx.fail(L"unexpected <" + child.name + L">");
         }

@@ -23,6 +23,29 @@ void SimFaults::setCallHook(CallHook hook) {
 }
 
 std::optional<Win32Error> SimFaults::take(std::wstring_view operation, std::wstring_view subject) {
+    std::shared_ptr<const CutHook> cutHook;
+    FaultPoint cutPoint;
+    bool cutNow = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (cut_) {
+            if (recording_) recorded_.push_back(FaultPoint{std::wstring(operation), std::wstring(subject), kMachineOff});
+            return kMachineOff;
+        }
+        if (cutCountdown_ > 0 && --cutCountdown_ == 0) {
+            cutPoint = FaultPoint{std::wstring(operation), std::wstring(subject), kMachineOff};
+            cut_ = cutPoint;
+            cutNow = true;
+            cutHook = std::exchange(cutHook_, nullptr);
+            if (recording_) recorded_.push_back(cutPoint);
+        }
+    }
+    if (cutNow) {
+        // The machine as the call before left it; nothing after this changes
+        // what the cut left.
+        if (cutHook) (*cutHook)(cutPoint);
+        return kMachineOff;
+    }
     const std::optional<Win32Error> result = decide(operation, subject);
     std::shared_ptr<const CallHook> hook;
     {
@@ -31,6 +54,19 @@ std::optional<Win32Error> SimFaults::take(std::wstring_view operation, std::wstr
     }
     if (hook) (*hook)(operation, subject);
     return result;
+}
+
+void SimFaults::cutAt(std::size_t n, CutHook onCut) {
+    auto hook = onCut ? std::make_shared<const CutHook>(std::move(onCut)) : nullptr;
+    std::lock_guard lock(mutex_);
+    cutCountdown_ = n;
+    cut_.reset();
+    cutHook_ = std::move(hook);
+}
+
+std::optional<FaultPoint> SimFaults::cutCall() const {
+    std::lock_guard lock(mutex_);
+    return cut_;
 }
 
 std::optional<Win32Error> SimFaults::decide(std::wstring_view operation, std::wstring_view subject) {

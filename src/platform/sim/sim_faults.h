@@ -2,6 +2,9 @@
 // "RegOpenKeyExW") fails with the given error code, on every call or on a set
 // number of calls, optionally only when its subject (a key path, a printer
 // name...) matches.
+//
+// A power cut ends the run at a given call: that call and every later one
+// fail at once, before they touch the machine, as on a machine that is off.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,17 @@ public:
     using CallHook = std::function<void(std::wstring_view operation, std::wstring_view subject)>;
     void setCallHook(CallHook hook);
 
+    // The power goes at the n-th call from now (1 for the next one): it and
+    // every call after it fail with kMachineOff before they do anything.
+    // onCut runs once, on the calling thread, at the cut, before that call
+    // returns (the machine is still as the previous call left it); the
+    // machine's lock may be held by the caller. A later cutAt replaces it.
+    static constexpr Win32Error kMachineOff = 21;  // ERROR_NOT_READY
+    using CutHook = std::function<void(const FaultPoint& call)>;
+    void cutAt(std::size_t n, CutHook onCut = nullptr);
+    // The call the power went at, once it did.
+    [[nodiscard]] std::optional<FaultPoint> cutCall() const;
+
     // Recording: while on, every take() is noted with its operation and
     // subject, in call order, whether or not a rule applied.
     void startRecording();
@@ -59,6 +73,9 @@ private:
     bool recording_ = false;
     std::shared_ptr<const CallHook> hook_;
     std::vector<FaultPoint> recorded_;
+    std::size_t cutCountdown_ = 0;  // calls until the cut; 0: none armed
+    std::optional<FaultPoint> cut_;
+    std::shared_ptr<const CutHook> cutHook_;
 };
 
 }  // namespace pos::sim

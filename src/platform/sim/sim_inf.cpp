@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_driver_store.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_spooler.h"
 
@@ -126,6 +127,7 @@ Win32Error installDriverFromInf(SimMachine& m, std::wstring_view infPath, std::w
         bool stored = false;
         for (const auto& p : m.spooler.packages) stored = stored || equalsNoCase(p, storePath);
         if (!stored) m.spooler.packages.push_back(storePath);
+        addStorePackage(m, storePath);
         installed = model.driverName;
         return err::kSuccess;
     }

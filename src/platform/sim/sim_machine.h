@@ -24,6 +24,7 @@
 #include "platform/sim/sim_shell_state.h"
 #include "platform/sim/sim_bluetooth_state.h"
 #include "platform/sim/sim_session_state.h"
+#include "platform/sim/sim_scenario_record.h"
 
 namespace pos::sim {
 
@@ -76,6 +77,7 @@ public:
     SimBluetoothState bluetooth;
     SimSessionState session;
     SimFaults faults;
+    SimScenarioRecord scenario;  // what the scenario gave of the hardware, for writing it back
     SimHandles handles;  // what the program has open on the machine
 
     // Whether protected print mode is on: the policy value is 1, or the

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "platform/sim/sim_driver_store.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_service_control.h"
 
@@ -262,6 +263,7 @@ Win32Error SimSpooler::deletePrinterDriverPackage(std::wstring_view infPath, std
     if (package == packages.end()) return err::kFileNotFound;
     for (const auto& d : m_.spooler.drivers)
         if (equalsNoCase(d.infPath, infPath)) return spool::kPrinterDriverPackageInUse;
+    removeStorePackage(m_, *package);
     packages.erase(package);
     return err::kSuccess;
 }

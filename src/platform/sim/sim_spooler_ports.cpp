@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_service_control.h"
 
 namespace pos::sim {
 namespace {
@@ -62,6 +63,8 @@ Result<std::vector<PortInfo2>> SimSpoolerPorts::enumPorts() {
     std::lock_guard lock(m_.mutex);
     ++m_.spoolerPorts.calls;
     if (auto e = m_.faults.take(L"EnumPortsW")) return Result<std::vector<PortInfo2>>::failure(*e);
+    // The ports are the spooler's: a stopped spooler answers no RPC.
+    if (!spoolerServiceRunning(m_)) return Result<std::vector<PortInfo2>>::failure(spool::kRpcServerUnavailable);
     return Result<std::vector<PortInfo2>>::success(m_.spoolerPorts.ports);
 }
 
@@ -70,6 +73,7 @@ Win32Error SimSpoolerPorts::openXcv(std::wstring_view printerName, std::unique_p
     std::lock_guard lock(m_.mutex);
     ++m_.spoolerPorts.calls;
     if (auto e = m_.faults.take(L"OpenPrinterW", printerName)) return *e;
+    if (!spoolerServiceRunning(m_)) return spool::kRpcServerUnavailable;
     if (printerName.substr(0, kXcvMonitorPrefix.size()) == kXcvMonitorPrefix) {
         if (printerName.substr(kXcvMonitorPrefix.size()) != kTcpMonitorName) return kInvalidPrinterName;
         handle = std::make_unique<SimXcvHandle>(m_, std::wstring());

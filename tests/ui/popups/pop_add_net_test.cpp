@@ -195,7 +195,7 @@ TEST_F(PopAddNetTest, ClosingThePopupWhileItConnectsIsSafeAndAPressMeanwhileStar
 void putOnLan(sim::SimMachine& machine, bool withPrinters) {
     std::lock_guard lock(machine.mutex);
     machine.deviceIo.adapters.push_back(
-        Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true});
+        Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, AdapterKind::Ethernet});
     if (!withPrinters) return;
     sim::SimNetworkPrinter receipt;
     receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));

@@ -3,8 +3,8 @@
 // same run: a plain connect sweep of the same addresses and ports with the
 // same concurrency (64) and connect limit, that only closes what connects.
 // The ratio is the cost of asking the printers found while sweeping.
-// Memory: the search holds at most 64 connects in flight and 64 + 64
-// candidates waiting, whatever the range's size; the sweep as much.
+// Memory: the search holds at most 64 connects in flight and candidates
+// waiting together, whatever the range's size; the sweep 64 connects.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

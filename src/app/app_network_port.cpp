@@ -17,7 +17,7 @@ std::wstring_view AppContext::startNetworkSearch(discovery::NetworkSearchJob& se
     std::vector<Ipv4Adapter> adapters;
     if (sockets.listIpv4Adapters(adapters) != 0) return L"addnet.search.failed";
     discovery::SearchOptions options;
-    options.ranges = discovery::adapterRanges(adapters, /*includeLoopback=*/false);
+    options.ranges = discovery::adapterRanges(adapters);
     if (options.ranges.empty()) return L"addnet.search.nonetwork";
     // The chosen model's status request; one without asks as receipt printers do.
     options.query = statusQueryOfModel(settings.listModelId);

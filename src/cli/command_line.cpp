@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "discovery/network_search.h"
 
 namespace pos::cli {
 namespace {
@@ -163,8 +164,8 @@ ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
             if (!n) return failure(L"cli.error.address", value);
             o.tcpPort = *n;
         } else if (name == L"timeout") {
-            const auto n = number(value, 1, 60000);
-            if (!n) return failure(L"cli.error.number", value);
+            const auto n = number(value, 1, discovery::kLongestWaitMs);
+            if (!n) return failure(L"cli.error.timeout", value);
             o.timeoutMs = *n;
         } else if (name == L"subnet") {
             o.subnet = value;

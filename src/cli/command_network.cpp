@@ -1,7 +1,9 @@
 // /list-network: the printers a search of the network finds, one record a
 // line as each is found: address, TCP port, state, name (empty when none).
 // /subnet names the range (at most a /22); without it, the subnets of the
-// machine's own adapters.
+// machine's own Ethernet and Wi-Fi adapters. Each wait is /timeout ms, and
+// the whole search keeps to the search's own limit.
+#include "app/inventory_text.h"
 #include "base/text.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
@@ -13,17 +15,12 @@ namespace {
 
 constexpr std::uint32_t kDefaultLimitMs = 500;
 
-std::wstring field(std::wstring_view text) {
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c == L'\t' || c == L'\r' || c == L'\n') c = L' ';
-    return out;
-}
+std::wstring seconds(std::uint32_t ms) { return decimal(ms / 1000); }
 
 std::wstring record(const discovery::FoundPrinter& p) {
     const std::string_view state = stateName(p.state);
     return discovery::dottedText(p.address) + L"\t" + decimal(p.tcpPort) + L"\t" +
-           std::wstring(state.begin(), state.end()) + L"\t" + field(p.name) + L"\r\n";
+           std::wstring(state.begin(), state.end()) + L"\t" + recordField(p.name) + L"\r\n";
 }
 
 // The system's words for a socket error, on one line.
@@ -52,7 +49,7 @@ int runListNetwork(const CommandOptions& o, CommandOutput& out) {
             out.tell(c.text(L"cli.error.adapters", reason(c, e)));
             return exitcode::kFailure;
         }
-        search.ranges = discovery::adapterRanges(adapters, /*includeLoopback=*/false);
+        search.ranges = discovery::adapterRanges(adapters);
     }
     search.connectLimitMs = search.answerLimitMs = o.timeoutMs.value_or(kDefaultLimitMs);
     const std::atomic<bool> never{false};
@@ -65,7 +62,14 @@ int runListNetwork(const CommandOptions& o, CommandOutput& out) {
         out.tell(c.text(L"cli.error.search", reason(c, summary.error)));
         return exitcode::kFailure;
     }
+    // The search ran: what it found is printed, and the line says it may not be all.
+    if (summary.timeUp) out.tell(c.text(L"cli.network.timeup", seconds(search.totalLimitMs)));
     return exitcode::kSuccess;
+}
+
+std::wstring listNetworkUsage(const AppContext& c) {
+    return fillFormat(c.text(L"cli.usage.listnetwork"), {decimal(1), decimal(discovery::kLongestWaitMs),
+                                                          decimal(kDefaultLimitMs), seconds(discovery::kLongestSearchMs)});
 }
 
 }  // namespace pos::cli

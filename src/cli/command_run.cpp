@@ -42,7 +42,7 @@ int runUsage(CommandOutput& out) {
         L"/list-usb [/log FILE]\r\n    " + c.text(L"cli.usage.listusb") + L"\r\n" +
         L"/testprint /model N /port NAME [/self]\r\n    " + c.text(L"cli.usage.testprint") + L"\r\n" +
         L"/report FILE.zip\r\n    " + c.text(L"cli.usage.report") + L"\r\n" +
-        L"/list-network [/subnet A.B.C.D/N] [/timeout MS]\r\n    " + c.text(L"cli.usage.listnetwork") + L"\r\n" +
+        L"/list-network [/subnet A.B.C.D/N] [/timeout MS]\r\n    " + listNetworkUsage(c) + L"\r\n" +
         L"/log FILE\r\n    " + c.text(L"cli.usage.log", defaultLog);
     out.tell(text);
     return exitcode::kSuccess;

@@ -26,6 +26,8 @@ namespace pos::cli {
 [[nodiscard]] int runReport(const CommandOptions& options, CommandOutput& out);
 // /list-network: printers found on the network.
 [[nodiscard]] int runListNetwork(const CommandOptions& options, CommandOutput& out);
+// The usage lines of /list-network, with its limits.
+[[nodiscard]] std::wstring listNetworkUsage(const AppContext& context);
 
 // Runs the job of an install or removal: on a worker while this thread shows
 // it in the progress window, or on this thread when there is no window.

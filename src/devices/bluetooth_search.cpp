@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/device_text.h"
 #include "devices/bluetooth_settings.h"
 
 namespace pos {
@@ -32,6 +33,8 @@ std::vector<BluetoothDeviceInfo> SearchBluetoothPrinters(Bluetooth& bluetooth) {
     std::unique_ptr<BluetoothDeviceFind> find;
     if (bluetooth.findFirstDevice(params, device, find) != err::kSuccess || !find) return printers;
     do {
+        // The name the device announces is shown in the search's list.
+        device.name = deviceText(device.name);
         if (IsBluetoothPrinter(device)) printers.push_back(device);
     } while (find->next(device));
     return printers;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/device_text.h"
 #include "base/text.h"
 #include "devices/usb_descriptors.h"
 #include "devices/usb_device_nodes.h"
@@ -131,9 +132,10 @@ private:
         r.vendorId = found.device.vendorId;
         r.productId = found.device.productId;
         r.vidPidText = usb::vidPidText(r.vendorId, r.productId);
-        r.manufacturer = usb::pickString(found.strings, found.device.iManufacturer);
-        r.product = usb::pickString(found.strings, found.device.iProduct);
-        r.serialNumber = usb::pickString(found.strings, found.device.iSerialNumber);
+        // The device's own words, fit for every list and log they reach.
+        r.manufacturer = deviceText(usb::pickString(found.strings, found.device.iManufacturer));
+        r.product = deviceText(usb::pickString(found.strings, found.device.iProduct));
+        r.serialNumber = deviceText(usb::pickString(found.strings, found.device.iSerialNumber));
 
         r.devicePath = node->interfacePath;
         if (auto child = nodes_.childPortName(node->node)) r.portName = std::move(*child);

@@ -1,7 +1,8 @@
 // The ports that accepted a connect, waiting to be asked their state and
-// name: filled by the sweep, emptied by the probe threads. The sweep starts
-// no new connect while the queue holds `capacity` or more, so it never
-// grows past capacity plus the connects in flight.
+// name: filled by the sweep, emptied by the probe threads. It never holds
+// more than `capacity`: the sweep starts a connect only while the queue has
+// room for it and for every connect still in flight, so a network that
+// answers on every address waits for the probes instead of piling up.
 #pragma once
 
 #include <condition_variable>
@@ -21,16 +22,20 @@ class CandidateQueue {
 public:
     explicit CandidateQueue(std::size_t capacity) : capacity_(capacity) {}
 
-    void push(const Candidate& c) {
+    // False (the candidate is not kept) when the queue is full.
+    bool push(const Candidate& c) {
         {
             std::lock_guard lock(mutex_);
+            if (items_.size() >= capacity_) return false;
             items_.push_back(c);
         }
         ready_.notify_one();
+        return true;
     }
-    [[nodiscard]] bool full() {
+    // True while one more candidate fits besides `pending` that may still come.
+    [[nodiscard]] bool hasRoom(std::size_t pending) {
         std::lock_guard lock(mutex_);
-        return items_.size() >= capacity_;
+        return items_.size() + pending < capacity_;
     }
     // The next candidate; false once the queue is closed and empty.
     [[nodiscard]] bool pop(Candidate& out) {

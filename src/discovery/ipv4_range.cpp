@@ -77,15 +77,14 @@ std::optional<Ipv4Range> parseRange(std::wstring_view text) noexcept {
     return Ipv4Range{*address & mask, (*address & mask) | ~mask};
 }
 
-std::vector<Ipv4Range> adapterRanges(std::span<const Ipv4Adapter> adapters, bool includeLoopback) {
+std::vector<Ipv4Range> adapterRanges(std::span<const Ipv4Adapter> adapters) {
     std::vector<Ipv4Range> out;
     for (const auto& a : adapters) {
-        if (!a.up) continue;
+        if (!a.up || (a.kind != AdapterKind::Ethernet && a.kind != AdapterKind::WiFi)) continue;
         const std::uint32_t address = toHostOrder(a.address);
-        const bool loopback = a.loopback || (address >> 24) == 127;
+        const bool loopback = (address >> 24) == 127;
         const bool linkLocal = (address >> 16) == 0xA9FE;
-        if ((loopback || linkLocal) && !includeLoopback) continue;
-        if (address == 0) continue;
+        if (loopback || linkLocal || address == 0) continue;
         const int prefix = std::clamp<int>(a.prefixLength, kWidestPrefix, 32);
         out.push_back(hostsOfBlock(address, prefix));
     }

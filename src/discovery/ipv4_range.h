@@ -43,10 +43,12 @@ struct Ipv4Range {
 // addresses without their network and broadcast addresses.
 [[nodiscard]] Ipv4Range hostsOfBlock(std::uint32_t hostOrder, int prefix) noexcept;
 
-// The ranges of the adapters that are up, each its subnet cut to the /22
-// around the adapter's address. Loopback (127/8) and link-local
-// (169.254/16) adapters only when asked for.
-[[nodiscard]] std::vector<Ipv4Range> adapterRanges(std::span<const Ipv4Adapter> adapters, bool includeLoopback);
+// The shop's LAN: the ranges of the Ethernet and Wi-Fi adapters that are
+// up, each its subnet cut to the /22 around the adapter's address.
+// Tunnels (VPNs), dial-up and mobile broadband links lead to other people's
+// networks, and loopback (127/8) and link-local (169.254/16) addresses to
+// no printer: none of them is searched.
+[[nodiscard]] std::vector<Ipv4Range> adapterRanges(std::span<const Ipv4Adapter> adapters);
 
 // The ranges sorted, with overlaps and neighbours joined: each address once.
 [[nodiscard]] std::vector<Ipv4Range> mergeRanges(std::vector<Ipv4Range> ranges);

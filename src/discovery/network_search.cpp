@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -65,9 +66,29 @@ std::uint32_t msUntil(Clock::time_point t, Clock::time_point now) noexcept {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t - now).count() + 1);
 }
 
-// The non-blocking connects, at most `concurrency` at a time; each port
-// that accepts goes to the queue.
-std::uint64_t sweep(Sockets& sockets, const SearchOptions& options, const std::atomic<bool>& stop,
+// When the search must wind down: asked to stop, or out of time. The
+// probes' waits end early once `halt` is set.
+struct SearchEnd {
+    const std::atomic<bool>& stop;
+    Clock::time_point deadline;
+    std::atomic<bool> halt{false};
+    std::atomic<bool> timeUp{false};
+
+    // True once the search is to end; notes why.
+    bool reached() noexcept {
+        if (stop) {
+            halt = true;
+        } else if (Clock::now() >= deadline) {
+            timeUp = true;
+            halt = true;
+        }
+        return halt;
+    }
+};
+
+// The non-blocking connects, at most `concurrency` at a time and only while
+// the queue has room for each; each port that accepts goes to the queue.
+std::uint64_t sweep(Sockets& sockets, const SearchOptions& options, std::uint32_t connectLimitMs, SearchEnd& end,
                     CandidateQueue& queue) {
     Targets targets(options.ranges, options.tcpPorts);
     const std::size_t most = std::clamp<std::size_t>(options.concurrency, 1, kMostInFlight);
@@ -80,8 +101,8 @@ std::uint64_t sweep(Sockets& sockets, const SearchOptions& options, const std::a
     std::uint64_t asked = 0;
     bool targetsLeft = true;
 
-    while (!stop) {
-        while (targetsLeft && inFlight.size() < most && !queue.full()) {
+    while (!end.reached()) {
+        while (targetsLeft && inFlight.size() < most && queue.hasRoom(inFlight.size())) {
             Candidate t;
             if (!targets.next(t.address, t.port)) {
                 targetsLeft = false;
@@ -97,9 +118,9 @@ std::uint64_t sweep(Sockets& sockets, const SearchOptions& options, const std::a
             const SocketError e = sockets.connect(s, toNetworkOrder(t.address), t.port);
             if (e == 0) {
                 sockets.close(s);
-                queue.push(t);
+                (void)queue.push(t);
             } else if (e == wsa::kWouldBlock) {
-                inFlight.push_back(InFlight{s, t, Clock::now() + std::chrono::milliseconds(options.connectLimitMs)});
+                inFlight.push_back(InFlight{s, t, Clock::now() + std::chrono::milliseconds(connectLimitMs)});
             } else {
                 sockets.close(s);  // refused or unreachable at once
             }
@@ -126,13 +147,56 @@ std::uint64_t sweep(Sockets& sockets, const SearchOptions& options, const std::a
                 continue;
             }
             sockets.close(inFlight[i].socket);
-            if (r == ConnectWait::Connected) queue.push(inFlight[i].target);
+            if (r == ConnectWait::Connected) (void)queue.push(inFlight[i].target);
         }
         inFlight.resize(kept);
     }
     for (const auto& f : inFlight) sockets.close(f.socket);
     return asked;
 }
+
+// The probe threads, counted out as they end, so that the search can wait
+// for them and still watch its end.
+class Probers {
+public:
+    ~Probers() { join(); }
+
+    // Starts up to `count` threads running `work`; fewer when no more can start.
+    template <typename Work>
+    void start(std::size_t count, Work work) {
+        try {
+            for (std::size_t i = 0; i < count; ++i)
+                threads_.emplace_back([this, work] {
+                    try {
+                        work();
+                    } catch (...) {
+                    }
+                    std::lock_guard lock(mutex_);
+                    ++ended_;
+                    allEnded_.notify_all();
+                });
+        } catch (...) {
+            // Fewer helpers than asked for: those that started do the work.
+        }
+    }
+    [[nodiscard]] bool none() const noexcept { return threads_.empty(); }
+    // Waits until every thread has ended or the search reaches its end.
+    void waitFor(SearchEnd& end) {
+        std::unique_lock lock(mutex_);
+        while (!allEnded_.wait_for(lock, std::chrono::milliseconds(kStepMs), [&] { return ended_ == threads_.size(); }))
+            if (end.reached()) return;
+    }
+    void join() noexcept {
+        for (auto& t : threads_)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable allEnded_;
+    std::size_t ended_ = 0;
+};
 
 }  // namespace
 
@@ -144,52 +208,53 @@ SearchSummary SearchNetwork(Sockets& sockets, const SearchOptions& options, cons
         return summary;
     }
     try {
+        const std::uint32_t connectLimitMs = std::clamp<std::uint32_t>(options.connectLimitMs, 1, kLongestWaitMs);
+        const std::uint32_t answerLimitMs = std::clamp<std::uint32_t>(options.answerLimitMs, 1, kLongestWaitMs);
+        SearchEnd end{stop, Clock::now() + std::chrono::milliseconds(std::min(options.totalLimitMs, kLongestSearchMs))};
         CandidateQueue queue(kMostInFlight);
         std::mutex reporting;
+        // Once the search is to end nothing more is asked; a port that
+        // accepted is still reported with what it said by then, unless the
+        // search was stopped, which reports nothing more.
         auto probe = [&](const Candidate& c) {
             if (stop) return;
             FoundPrinter p;
             p.address = c.address;
             p.tcpPort = c.port;
-            p.state = AskCandidateState(sockets, c.address, c.port, options.query, options.connectLimitMs,
-                                        options.answerLimitMs, stop);
-            if (stop) return;
-            p.name = AskSnmpName(sockets, c.address, options.snmpPort, options.answerLimitMs, stop);
+            p.state = options.query == StatusQuery::None ? PrinterState::NotSupported : PrinterState::NoAnswer;
+            if (!end.halt)
+                p.state = AskCandidateState(sockets, c.address, c.port, options.query, connectLimitMs, answerLimitMs,
+                                            end.halt);
+            if (!end.halt) p.name = AskSnmpName(sockets, c.address, options.snmpPort, answerLimitMs, end.halt);
             if (stop) return;
             std::lock_guard lock(reporting);
             ++summary.found;
             if (found) found(p);
         };
-        std::vector<std::thread> probers;
-        const std::size_t threads = std::clamp<std::size_t>(options.probeThreads, 1, 16);
+        Probers probers;
+        probers.start(std::clamp<std::size_t>(options.probeThreads, 1, 16), [&] {
+            Candidate c;
+            while (queue.pop(c)) probe(c);
+        });
         try {
-            for (std::size_t i = 0; i < threads; ++i)
-                probers.emplace_back([&] {
-                    try {
-                        Candidate c;
-                        while (queue.pop(c)) probe(c);
-                    } catch (...) {
-                    }
-                });
-        } catch (...) {
-            // Fewer helpers than asked for: those that started do the work,
-            // and with none this thread asks after the sweep.
-        }
-        try {
-            summary.asked = sweep(sockets, options, stop, queue);
+            summary.asked = sweep(sockets, options, connectLimitMs, end, queue);
         } catch (...) {
         }
         queue.close(/*dropWaiting=*/stop.load());
-        if (probers.empty()) {
+        if (probers.none()) {
+            // No helper could start: this thread asks after the sweep.
             Candidate c;
             while (queue.pop(c)) {
+                (void)end.reached();
                 try {
                     probe(c);
                 } catch (...) {
                 }
             }
         }
-        for (auto& t : probers) t.join();
+        probers.waitFor(end);
+        probers.join();
+        summary.timeUp = end.timeUp;
     } catch (...) {
     }
     sockets.cleanup();

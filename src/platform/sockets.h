@@ -36,12 +36,23 @@ struct UdpPeer {
     std::uint16_t port = 0;
 };
 
+// What kind of link an adapter is (GetAdaptersAddresses' IfType).
+enum class AdapterKind : std::uint8_t {
+    Ethernet,         // IF_TYPE_ETHERNET_CSMACD (6)
+    WiFi,             // IF_TYPE_IEEE80211 (71)
+    Loopback,         // IF_TYPE_SOFTWARE_LOOPBACK (24)
+    Tunnel,           // IF_TYPE_TUNNEL (131): VPNs, 6to4, Teredo
+    Ppp,              // IF_TYPE_PPP (23): dial-up, PPPoE and many VPNs
+    MobileBroadband,  // IF_TYPE_WWANPP (243), IF_TYPE_WWANPP2 (244)
+    Other,
+};
+
 // One IPv4 address of one of the machine's network adapters.
 struct Ipv4Adapter {
     std::uint32_t address = 0;    // network byte order
     std::uint8_t prefixLength = 0;
     bool up = false;              // the adapter is connected and may carry traffic
-    bool loopback = false;
+    AdapterKind kind = AdapterKind::Ethernet;
 };
 
 // How a wait for a connection ended.

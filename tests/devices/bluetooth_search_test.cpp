@@ -57,6 +57,15 @@ TEST_F(BluetoothSearchTest, ListsNamedPrintersOnlyAndPassesOverEveryOtherDevice)
     EXPECT_EQ(p.timeoutMultiplier, 7);
 }
 
+TEST_F(BluetoothSearchTest, ADevicesNameKeepsOnlyWhatAPersonCanRead) {
+    auto& devices = machine.bluetooth.devices;
+    devices.push_back(btDevice(L"\x1B[2J\u202ERPP02N\u2066\r\nCOM3", test::kPrinterAddress, 0x40680));
+    devices.push_back(btDevice(L"\x1B\u202E\u2069", 0x001B105A3C10, 0x40680));  // nothing readable: no name
+    const auto found = SearchBluetoothPrinters(bluetooth());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, L"[2JRPP02N  COM3");
+}
+
 TEST_F(BluetoothSearchTest, AFailedOrEmptySearchFindsNothing) {
     EXPECT_TRUE(SearchBluetoothPrinters(bluetooth()).empty());
     machine.bluetooth.devices.push_back(btDevice(L"RPP02N", test::kPrinterAddress, 0x40680));

@@ -160,6 +160,17 @@ TEST(UsbWalkTest, DevicesThatLieInTheirDescriptorsAreNotPrinters) {
     EXPECT_EQ(records[0].manufacturer, L"");  // the odd-length string is refused
 }
 
+TEST(UsbWalkTest, ARecordCarriesOnlyTheReadablePartOfTheDevicesStrings) {
+    auto m = machineFrom(std::string(R"(<devices><controller>
+      <printer port="1" manufacturer="m" product="p" serial="s" child="USB001">)") + testing::kHostileUsbStrings +
+                         "</printer></controller></devices>");
+    const auto records = walk(*m);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].manufacturer, L"Acme]0;pwned Ltd");
+    EXPECT_EQ(records[0].product, L"RX[31mPOS08x");
+    EXPECT_EQ(records[0].serialNumber, L"A1  USB002 2J");
+}
+
 TEST(UsbWalkTest, HubsThatNameEachOtherEndTheWalk) {
     auto m = machineFrom(R"(<devices><controller roothub="ROOT">
         <hub port="1" name="LOOP"><hub port="1" name="INNER"><printer port="2" product="deep"/></hub></hub>

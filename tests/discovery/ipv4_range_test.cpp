@@ -7,8 +7,9 @@
 namespace pos::discovery {
 namespace {
 
-Ipv4Adapter adapter(const wchar_t* address, std::uint8_t prefix, bool up = true, bool loopback = false) {
-    return Ipv4Adapter{toNetworkOrder(*parseDottedIpv4(address)), prefix, up, loopback};
+Ipv4Adapter adapter(const wchar_t* address, std::uint8_t prefix, bool up = true,
+                    AdapterKind kind = AdapterKind::Ethernet) {
+    return Ipv4Adapter{toNetworkOrder(*parseDottedIpv4(address)), prefix, up, kind};
 }
 
 std::wstring text(const Ipv4Range& r) { return dottedText(r.first) + L"-" + dottedText(r.last); }
@@ -48,26 +49,27 @@ TEST(Ipv4RangeTest, TypedRangesOfAtMostA22AreTakenWholeAndAnythingElseIsRefused)
     }
 }
 
-TEST(Ipv4RangeTest, AdaptersThatAreUpGiveTheirSubnetCutToThe22AroundThem) {
+TEST(Ipv4RangeTest, EthernetAndWiFiAdaptersThatAreUpGiveTheirSubnetCutToThe22AroundThem) {
     const Ipv4Adapter adapters[] = {
         adapter(L"192.168.1.20", 24),
         adapter(L"10.20.130.5", 16),             // a /16 is cut to its /22
         adapter(L"172.16.0.9", 24, /*up=*/false),
-        adapter(L"127.0.0.1", 8, true, /*loopback=*/true),
+        adapter(L"127.0.0.1", 8, true, AdapterKind::Loopback),
+        adapter(L"127.0.0.2", 8),                // a loopback address, whatever the adapter says
         adapter(L"169.254.3.4", 16),             // link-local
         adapter(L"192.168.1.21", 24),            // the same subnet twice is asked once
-        adapter(L"10.9.9.9", 30),
+        adapter(L"10.9.9.9", 30, true, AdapterKind::WiFi),
+        // Links into other people's networks.
+        adapter(L"10.8.0.2", 24, true, AdapterKind::Tunnel),
+        adapter(L"100.64.7.9", 22, true, AdapterKind::MobileBroadband),
+        adapter(L"10.64.1.1", 24, true, AdapterKind::Ppp),
+        adapter(L"10.77.1.1", 24, true, AdapterKind::Other),
     };
-    const auto ranges = adapterRanges(adapters, /*includeLoopback=*/false);
+    const auto ranges = adapterRanges(adapters);
     ASSERT_EQ(ranges.size(), 3u);
     EXPECT_EQ(text(ranges[0]), L"10.9.9.9-10.9.9.10");
     EXPECT_EQ(text(ranges[1]), L"10.20.128.1-10.20.131.254");
     EXPECT_EQ(text(ranges[2]), L"192.168.1.1-192.168.1.254");
-
-    const auto withLoopback = adapterRanges(adapters, /*includeLoopback=*/true);
-    ASSERT_EQ(withLoopback.size(), 5u);
-    EXPECT_EQ(text(withLoopback[2]), L"127.0.0.1-127.0.3.254");
-    EXPECT_EQ(text(withLoopback[3]), L"169.254.0.1-169.254.3.254");
 }
 
 TEST(Ipv4RangeTest, MergingJoinsOverlapsAndNeighboursSoEachAddressComesOnce) {

@@ -14,7 +14,8 @@
 namespace pos::test {
 
 inline std::vector<discovery::FoundPrinter> searchLoopback(Sockets& sockets, discovery::SearchOptions options,
-                                                           const std::atomic<bool>* stop = nullptr) {
+                                                           const std::atomic<bool>* stop = nullptr,
+                                                           discovery::SearchSummary* summary = nullptr) {
     std::vector<discovery::FoundPrinter> found;
     if (options.ranges.empty()) {
         ADD_FAILURE() << "a test search needs an explicit loopback range";
@@ -27,10 +28,12 @@ inline std::vector<discovery::FoundPrinter> searchLoopback(Sockets& sockets, dis
         }
     std::mutex m;
     const std::atomic<bool> never{false};
-    (void)discovery::SearchNetwork(sockets, options, stop ? *stop : never, [&](const discovery::FoundPrinter& p) {
-        std::lock_guard lock(m);
-        found.push_back(p);
-    });
+    const discovery::SearchSummary ran =
+        discovery::SearchNetwork(sockets, options, stop ? *stop : never, [&](const discovery::FoundPrinter& p) {
+            std::lock_guard lock(m);
+            found.push_back(p);
+        });
+    if (summary) *summary = ran;
     return found;
 }
 

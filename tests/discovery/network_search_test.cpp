@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "discovery/candidate_queue.h"
 #include "discovery/fake_network_printers.h"
 #include "discovery/loopback_search.h"
 #include "discovery/network_search.h"
@@ -151,6 +152,48 @@ TEST_F(NetworkSearchTest, AStopEndsTheSearchWithoutWaitingOutASilentPrinter) {
     stopper.join();
     EXPECT_TRUE(found.empty());  // the stopped question reports nothing
     EXPECT_LT(took, std::chrono::seconds(2));
+}
+
+TEST_F(NetworkSearchTest, ASearchWhosePrintersAllAnswerSlowlyEndsAtItsLimitWithWhatItFound) {
+    // Three printers that take every connect and answer nothing, asked one
+    // at a time with the longest waits: without the overall limit the
+    // search would wait out 5 s per answer, well over a minute in all.
+    std::vector<std::unique_ptr<FakeNetworkPrinter>> printers;
+    for (std::uint8_t host : {2, 3, 4}) {
+        printers.push_back(std::make_unique<FakeNetworkPrinter>(*sockets, loopback(0, 14, host), 9100, PeerBehaviour::Silent));
+        ASSERT_TRUE(printers.back()->listening());
+    }
+    SearchOptions o = loopbackOptions(L"127.0.14.0/28");
+    o.answerLimitMs = discovery::kLongestWaitMs;
+    o.probeThreads = 1;
+    o.totalLimitMs = 1000;
+    discovery::SearchSummary summary;
+    const auto found = sorted(test::searchLoopback(*sockets, o, nullptr, &summary));
+
+    EXPECT_TRUE(summary.timeUp);
+    // Every port that took the connect is reported, none with an answer it never gave.
+    ASSERT_EQ(found.size(), 3u);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(found[i].address, discovery::toHostOrder(loopback(0, 14, static_cast<std::uint8_t>(2 + i))));
+        EXPECT_EQ(found[i].state, PrinterState::NoAnswer);
+    }
+    EXPECT_EQ(summary.found, 3u);
+}
+
+TEST(CandidateQueueTest, HoldsNoMoreThanItsCapacityCountingTheConnectsStillInFlight) {
+    discovery::CandidateQueue queue(3);
+    EXPECT_TRUE(queue.hasRoom(2));
+    EXPECT_FALSE(queue.hasRoom(3));  // three connects in flight could fill it
+    EXPECT_TRUE(queue.push({1, 9100}));
+    EXPECT_TRUE(queue.push({2, 9100}));
+    EXPECT_FALSE(queue.hasRoom(1));
+    EXPECT_TRUE(queue.push({3, 9100}));
+    EXPECT_FALSE(queue.push({4, 9100}));  // full: not kept
+    discovery::Candidate c;
+    ASSERT_TRUE(queue.pop(c));
+    EXPECT_EQ(c.address, 1u);
+    EXPECT_TRUE(queue.hasRoom(0));
 }
 
 #ifndef _WIN32

@@ -76,6 +76,9 @@ TEST(SnmpMessageTest, ADescriptionShowsOnOneLine) {
     EXPECT_EQ(displayText("  RX-POS80\tv2\r\n"), L"RX-POS80 v2");
     EXPECT_EQ(displayText(std::string("A\0B\xC3\xA9", 5)), L"A B??");
     EXPECT_EQ(displayText(" \t "), L"");
+    // An escape sequence loses its ESC and can't colour a console; a bidi
+    // override (UTF-8 E2 80 AE) is no ASCII and shows as '?'.
+    EXPECT_EQ(displayText("RX\x1B[31mPOS\x1B[0m\x7F \xE2\x80\xAE" "08"), L"RX[31mPOS[0m ???08");
 }
 
 }  // namespace

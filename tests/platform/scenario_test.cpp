@@ -58,6 +58,8 @@ TEST(ScenarioTest, BadScenariosNameTheirFault) {
         {"<machine><clock time=\"yesterday\"/></machine>", L"is not YYYY"},
         {"<machine><os build=\"12a\"/>", L"not well-formed"},
         {"<computer/>", L"root element"},
+        {"<machine><ports><adapter address=\"10.0.0.2\" type=\"vpn\"/></ports></machine>", L"unknown <adapter> type"},
+        {"<machine><ports><netprinter address=\"10.0.0.9\" namehex=\"5G\"/></ports></machine>", L"namehex"},
     };
     for (const auto& [xml, expected] : cases) {
         sim::SimMachine m;

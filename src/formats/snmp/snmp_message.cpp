@@ -1,5 +1,7 @@
 #include "formats/snmp/snmp_message.h"
 
+#include "base/device_text.h"
+
 namespace pos::snmp {
 namespace {
 
@@ -193,13 +195,16 @@ std::optional<Message> decode(std::span<const std::uint8_t> bytes) noexcept {
 }
 
 std::wstring displayText(std::string_view value) {
-    std::wstring out;
+    // A DisplayString is ASCII: a byte above it stands for a character
+    // nobody can tell, shown as '?'. Controls go as in every text a device
+    // sends; a NUL on the way separates words.
+    std::wstring ascii;
+    ascii.reserve(value.size());
     for (char c : value) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F) out.push_back(static_cast<wchar_t>(b));
-        else if (b == '\t' || b == '\r' || b == '\n' || b == 0) out.push_back(L' ');
-        else out.push_back(L'?');
+        ascii.push_back(b == 0 ? L' ' : b < 0x80 ? static_cast<wchar_t>(b) : L'?');
     }
+    const std::wstring out = deviceText(ascii);
     const auto first = out.find_first_not_of(L' ');
     if (first == std::wstring::npos) return {};
     return out.substr(first, out.find_last_not_of(L' ') - first + 1);

@@ -54,7 +54,8 @@ struct Message {
 [[nodiscard]] std::optional<Message> decode(std::span<const std::uint8_t> bytes) noexcept;
 
 // A description fit to show on one line: printable ASCII kept, tabs, line
-// ends and other bytes made blanks or '?', blanks at both ends cut.
+// ends and NULs made blanks, other controls dropped (deviceText), bytes
+// above ASCII shown as '?', blanks at both ends cut.
 [[nodiscard]] std::wstring displayText(std::string_view value);
 
 }  // namespace pos::snmp

@@ -314,7 +314,11 @@ public:
                 const std::uint32_t mask = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr);
                 a.prefixLength = static_cast<std::uint8_t>(__builtin_popcount(mask));
                 a.up = (i->ifa_flags & IFF_UP) != 0 && (i->ifa_flags & IFF_RUNNING) != 0;
-                a.loopback = (i->ifa_flags & IFF_LOOPBACK) != 0;
+                // Point-to-point links are tunnels and dial-up; the rest is
+                // taken for Ethernet (the host has no cheaper way to tell Wi-Fi).
+                a.kind = (i->ifa_flags & IFF_LOOPBACK) != 0        ? AdapterKind::Loopback
+                         : (i->ifa_flags & IFF_POINTOPOINT) != 0 ? AdapterKind::Tunnel
+                                                                 : AdapterKind::Ethernet;
                 out.push_back(a);
             }
         } catch (...) {

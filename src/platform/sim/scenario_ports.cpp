@@ -11,16 +11,24 @@
 //     <device path="\\.\COM6" status="ready" answerdelay="2500"/>  ... 2.5 s late
 //     <netprinter port="IP_127.0.0.1" status="paper-end"/>  a network printer
 //     <netprinter address="192.168.1.50" tcpport="9100" name="RX-POS80" status="ready"/>
-//                                                   a printer on the simulated LAN
-//     <adapter address="192.168.1.20" prefix="24" up="true" loopback="false"/>
+//                                                   a printer on the simulated LAN; its SNMP
+//                                                   name in UTF-8, or namehex="52 58 1B ..." as bytes
+//     <adapter address="192.168.1.20" prefix="24" up="true" type="ethernet"/>
+//                                                   type: ethernet (the default), wifi,
+//                                                   loopback, tunnel, ppp, mobile, other
 //     <host name="counter-printer" address="192.168.1.50"/>   a name the resolver knows
 //     <commconfig name="COM3" baud="9600" bytesize="8" parity="0" stopbits="0" flags="0x1"/>
 //   </ports>
 // A status is one of ready (the default), cover-open, paper-end,
 // paper-near-end, offline, silent or garbage; the delay is in milliseconds
 // (virtual time for devices, real time for network printers).
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "base/text.h"
 #include "platform/sim/scenario_sections.h"
+#include "platform/sim/sim_device_setup_descriptors.h"
 #include "platform/sim/sim_machine.h"
 
 namespace pos::sim {
@@ -70,17 +78,30 @@ bool readAddress(ScenarioContext& ctx, const tk::XmlElement& e, const wchar_t* e
     return true;
 }
 
+std::optional<AdapterKind> adapterKindNamed(std::wstring_view name) {
+    static constexpr std::pair<std::wstring_view, AdapterKind> kKinds[] = {
+        {L"ethernet", AdapterKind::Ethernet}, {L"wifi", AdapterKind::WiFi},     {L"loopback", AdapterKind::Loopback},
+        {L"tunnel", AdapterKind::Tunnel},     {L"ppp", AdapterKind::Ppp},       {L"mobile", AdapterKind::MobileBroadband},
+        {L"other", AdapterKind::Other}};
+    for (const auto& [n, kind] : kKinds)
+        if (n == name) return kind;
+    return std::nullopt;
+}
+
 bool readAdapter(ScenarioContext& ctx, const tk::XmlElement& e) {
     Ipv4Adapter a;
     if (!readAddress(ctx, e, L"adapter", a.address)) return false;
     auto prefix = ctx.integer(e, L"prefix", 24);
     auto up = ctx.flag(e, L"up", true);
-    auto loopback = ctx.flag(e, L"loopback", false);
+    auto loopback = ctx.flag(e, L"loopback", false);  // the older form of type="loopback"
     if (!prefix || !up || !loopback) return false;
     if (*prefix < 0 || *prefix > 32) return ctx.fail(L"<adapter> prefix out of range");
+    const std::wstring type = e.attributeOr(L"type", *loopback ? L"loopback" : L"ethernet");
+    const auto kind = adapterKindNamed(type);
+    if (!kind) return ctx.fail(L"unknown <adapter> type \"" + type + L"\"");
     a.prefixLength = static_cast<std::uint8_t>(*prefix);
     a.up = *up;
-    a.loopback = *loopback;
+    a.kind = *kind;
     std::lock_guard lock(ctx.machine.mutex);
     ctx.machine.deviceIo.adapters.push_back(a);
     return true;
@@ -107,7 +128,13 @@ bool readNetworkPrinter(ScenarioContext& ctx, const tk::XmlElement& e) {
         if (!tcpPort) return false;
         if (*tcpPort < 1 || *tcpPort > 65535) return ctx.fail(L"<netprinter> tcpport out of range");
         p.tcpPort = static_cast<std::uint16_t>(*tcpPort);
-        p.snmpName = e.attributeOr(L"name", L"");
+        if (const auto* hex = e.attribute(L"namehex")) {
+            const auto bytes = usbdesc::parseHex(*hex);
+            if (!bytes) return ctx.fail(L"<netprinter> namehex is not hex bytes");
+            p.snmpName.assign(bytes->begin(), bytes->end());
+        } else {
+            p.snmpName = wideToUtf8(e.attributeOr(L"name", L""));
+        }
     }
     if (p.portName.empty() && !p.address) return ctx.fail(L"<netprinter> needs a port or an address");
     if (!readAnswers(ctx, e, p.answers)) return false;

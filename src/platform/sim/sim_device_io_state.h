@@ -44,7 +44,7 @@ struct SimNetworkPrinter {
     std::wstring portName;                  // the spooler's port it stands behind (may be empty)
     std::optional<std::uint32_t> address;   // its address on the machine's simulated LAN (network byte order)
     std::uint16_t tcpPort = 9100;           // the raw port it listens on at that address
-    std::wstring snmpName;                  // what it says for sysDescr.0 and hrDeviceDescr.1; empty: no SNMP
+    std::string snmpName;                   // the bytes it says for sysDescr.0 and hrDeviceDescr.1; empty: no SNMP
     SimPrinterAnswers answers;
 };
 

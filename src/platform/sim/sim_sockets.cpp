@@ -169,7 +169,7 @@ std::optional<std::uint16_t> SimSockets::lanPrinterPort(std::uint32_t ipv4, std:
 
 std::vector<std::uint8_t> SimSockets::lanSnmpAnswer(std::uint32_t ipv4, std::span<const std::uint8_t> request) noexcept {
     try {
-        std::wstring name;
+        std::string name;
         {
             std::lock_guard lock(m_.mutex);
             for (const auto& p : m_.deviceIo.networkPrinters)
@@ -181,8 +181,7 @@ std::vector<std::uint8_t> SimSockets::lanSnmpAnswer(std::uint32_t ipv4, std::spa
             return {};
         snmp::Message answer = *question;
         answer.type = snmp::PduType::GetResponse;
-        answer.text.emplace();
-        for (wchar_t c : name) answer.text->push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        answer.text = name.substr(0, snmp::kMaxValueBytes);
         return snmp::encode(answer);
     } catch (...) {
         return {};
@@ -305,7 +304,7 @@ SocketError SimSockets::listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept
         loopback.address = loopbackHost();
         loopback.prefixLength = 8;
         loopback.up = true;
-        loopback.loopback = true;
+        loopback.kind = AdapterKind::Loopback;
         out.push_back(loopback);
     } catch (...) {
         return 10055;

@@ -26,6 +26,23 @@ timeval timevalOf(std::uint32_t ms) noexcept {
     return tv;
 }
 
+// The kind of link behind an adapter's IfType. The mobile broadband types
+// are missing from older SDK headers.
+AdapterKind adapterKindOf(IFTYPE type) noexcept {
+    constexpr IFTYPE kWwanPp = 243;
+    constexpr IFTYPE kWwanPp2 = 244;
+    switch (type) {
+        case IF_TYPE_ETHERNET_CSMACD: return AdapterKind::Ethernet;
+        case IF_TYPE_IEEE80211: return AdapterKind::WiFi;
+        case IF_TYPE_SOFTWARE_LOOPBACK: return AdapterKind::Loopback;
+        case IF_TYPE_TUNNEL: return AdapterKind::Tunnel;
+        case IF_TYPE_PPP: return AdapterKind::Ppp;
+        case kWwanPp:
+        case kWwanPp2: return AdapterKind::MobileBroadband;
+        default: return AdapterKind::Other;
+    }
+}
+
 class Win32Sockets final : public Sockets {
 public:
     SocketError startup() noexcept override {
@@ -267,7 +284,7 @@ public:
                     entry.address = reinterpret_cast<const sockaddr_in*>(sa)->sin_addr.s_addr;
                     entry.prefixLength = u->OnLinkPrefixLength;
                     entry.up = a->OperStatus == IfOperStatusUp;
-                    entry.loopback = a->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
+                    entry.kind = adapterKindOf(a->IfType);
                     out.push_back(entry);
                 }
             }

@@ -195,11 +195,11 @@ TEST_F(PopAddNetTest, ClosingThePopupWhileItConnectsIsSafeAndAPressMeanwhileStar
 void putOnLan(sim::SimMachine& machine, bool withPrinters) {
     std::lock_guard lock(machine.mutex);
     machine.deviceIo.adapters.push_back(
-        Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, false});
+        Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, AdapterKind::Ethernet});
     if (!withPrinters) return;
     sim::SimNetworkPrinter receipt;
     receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));
-    receipt.snmpName = L"RX-POS80 Ethernet";
+    receipt.snmpName = "RX-POS80 Ethernet";
     machine.deviceIo.networkPrinters.push_back(receipt);
     sim::SimNetworkPrinter label;
     label.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.45"));

@@ -101,7 +101,7 @@ protected:
     void addNetworkWithAReceiptPrinter() {
         std::lock_guard lock(machine.mutex);
         machine.deviceIo.adapters.push_back(
-            Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, false});
+            Ipv4Adapter{discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.20")), 24, true, AdapterKind::Ethernet});
         sim::SimNetworkPrinter receipt;
         receipt.address = discovery::toNetworkOrder(*discovery::parseDottedIpv4(L"192.168.77.31"));
         machine.deviceIo.networkPrinters.push_back(receipt);

@@ -178,6 +178,7 @@ TEST(PackageFolderTest, AProbeLeftByACutRunIsCleanedAndTheFolderKept) {
         SCOPED_TRACE(linkAtProbe ? "a link at the probe" : "a probe folder");
         sim::SimMachine machine;
         machine.files.keepsPermissions = false;
+        sim::setSimFolderSecurity(machine, folder, false, false);  // as every folder there reads
         sim::addSimFile(machine, folder + L"\\install.log", {'l'});
         sim::addSimFile(machine, L"C:\\Shop\\prices.db", {'p'});
         if (linkAtProbe)

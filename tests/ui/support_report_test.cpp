@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "engine/log_file.h"
 #include "formats/archive/zip_archive.h"
+#include "platform/sim/sim_file_system.h"
 
 namespace pos::test {
 namespace {

@@ -70,6 +70,9 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     if (i.is(L"NtCreateFile") && !i.subject.ends_with(L".tmp") && under(i.subject, programFiles))
         return line({L"tip.createpathfail"});
     if (i.is(L"CreateFileW") && equalsNoCase(i.subject, programFiles)) return line({L"tip.createpathfail"});
+    if ((i.is(L"NtOpenFile") || i.is(L"GetKernelObjectSecurity")) &&
+        equalsNoCase(i.subject, programFiles + L"\\Corvalen"))
+        return line({L"tip.createpathfail"});
     // The driver test after the print UI reads the installed drivers: a
     // failed read is a driver that is not there.
     if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});

@@ -7,6 +7,7 @@
 // while it runs.
 #include "platform/win32/win32_file_system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 

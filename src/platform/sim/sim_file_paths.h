@@ -171,27 +171,6 @@ public:
         }
         return s_.windowsFolder + L"\\SysWOW64" + clean.substr(system32.size());
     }
-    // The folder whose permissions are read or changed; never one reached
-    // through a link. 2 when missing, err::kStoppedOnLink for a link, 267
-    // for a file.
-    Win32Error folderToSecure(std::wstring_view path, SimFileNode*& folder) {
-        SimFileNode* node = find(toLowerAscii(redirected(path)));
-        if (!node) return err::kFileNotFound;
-        if (node->reparsePoint) return err::kStoppedOnLink;
-        if (!node->directory) return err::kDirectoryName;
-        folder = node;
-        return err::kSuccess;
-    }
-    // The file a write opens (CreateFileW): its path as the program sees it
-    // and the node already there, if any. 3 when its folder is missing, 5
-    // for a folder or a read-only file.
-    Win32Error fileToWrite(std::wstring_view path, std::wstring& clean, SimFileNode*& existing) {
-        if (auto e = take(m_, L"CreateFileW", path)) return *e;
-        clean = redirected(path);
-        if (!folderExists(toLowerAscii(parentOf(clean)))) return err::kPathNotFound;
-        existing = find(toLowerAscii(clean));
-        return err::kSuccess;
-    }
     // Keeps the spooler's view of its driver directories in step.
     void noteDriverFile(const std::wstring& clean, bool present) {
         const std::wstring parent = toLowerAscii(parentOf(clean));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 #include "platform/win32/system_library.h"
@@ -83,18 +84,34 @@ Win32Error setDisposition(HANDLE entry) {
     return ERROR_SUCCESS;  // gone when the last handle closes
 }
 
-// Renames the entry behind the handle to `name` in the folder `root`.
+// FILE_RENAME_INFORMATION, as NtSetInformationFile takes it.
+struct RenameInformation {
+    BOOLEAN ReplaceIfExists;
+    HANDLE RootDirectory;
+    ULONG FileNameLength;
+    WCHAR FileName[1];
+};
+using NtSetInformationFileFn = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
+constexpr ULONG kFileRenameInformation = 10;
+
+// Renames the entry behind the handle to `name` in the folder `root`: the
+// FileRenameInfo of SetFileInformationByHandle, handed to the system call
+// that carries it as it is (a name relative to the root directory; Wine's
+// kernel32 would resolve it against the current folder first).
 Win32Error renameThroughHandle(HANDLE entry, HANDLE root, std::wstring_view name, bool replace) {
-    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
-    std::vector<std::uint64_t> buffer((bytes + 7) / 8 + 1, 0);
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    static const auto setInformation = procAddress<NtSetInformationFileFn>(ntdll(), "NtSetInformationFile");
+    static const auto toError = procAddress<StatusToErrorFn>(ntdll(), "RtlNtStatusToDosError");
+    if (!setInformation || !toError) return ERROR_PROC_NOT_FOUND;
+    const std::size_t bytes = offsetof(RenameInformation, FileName) + name.size() * sizeof(wchar_t);
+    std::vector<std::uint64_t> buffer(bytes / 8 + 2, 0);
+    auto* info = reinterpret_cast<RenameInformation*>(buffer.data());
     info->ReplaceIfExists = replace ? TRUE : FALSE;
     info->RootDirectory = root;
-    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    info->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
     std::copy(name.begin(), name.end(), info->FileName);
-    if (!::SetFileInformationByHandle(entry, FileRenameInfo, info, static_cast<DWORD>(bytes)))
-        return lastErrorOr(ERROR_ACCESS_DENIED);
-    return ERROR_SUCCESS;
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS code = setInformation(entry, &status, info, static_cast<ULONG>(bytes), kFileRenameInformation);
+    return code < 0 ? toError(code) : ERROR_SUCCESS;
 }
 
 Win32Error writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {

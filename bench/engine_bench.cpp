@@ -76,12 +76,13 @@ Fixture& fixture() {
 void BM_StageModelFiles(benchmark::State& state) {
     Fixture& f = fixture();
     sim::SimMachine machine;
-    FileSystem& files = machine.platform().fileSystem;
+    std::unique_ptr<OpenFolder> folder;
+    if (machine.platform().fileSystem.openFolder(kDriverDirectory, folder) != err::kSuccess) state.SkipWithError("no folder");
     for (auto _ : state) {
         std::vector<std::wstring> names;
         std::vector<std::uint8_t> scratch;
         for (const auto& path : f.paths)
-            if (copyArchiveFile(f.resources, files, path, kDriverDirectory, names, scratch) != err::kSuccess)
+            if (copyArchiveFile(f.resources, *folder, path, names, scratch) != err::kSuccess)
                 state.SkipWithError("copy failed");
     }
 }
@@ -90,7 +91,8 @@ BENCHMARK(BM_StageModelFiles)->Unit(benchmark::kMicrosecond);
 void BM_PlainInflateAndWrite(benchmark::State& state) {
     Fixture& f = fixture();
     sim::SimMachine machine;
-    FileSystem& files = machine.platform().fileSystem;
+    std::unique_ptr<OpenFolder> folder;
+    if (machine.platform().fileSystem.openFolder(kDriverDirectory, folder) != err::kSuccess) state.SkipWithError("no folder");
     const tk::ZipArchive& archive = *f.resources.archive();
     for (auto _ : state) {
         for (const auto& path : f.paths) {
@@ -99,7 +101,7 @@ void BM_PlainInflateAndWrite(benchmark::State& state) {
                 if (c == L'\\') c = L'/';
             std::vector<std::uint8_t> bytes;
             if (archive.extract(wideToUtf8(entry), bytes) != tk::ZipError::None ||
-                files.writeFile(std::wstring(kDriverDirectory) + fileNameOfPath(path), bytes) != err::kSuccess)
+                writeFileInPlace(*folder, fileNameOfPath(path), bytes) != err::kSuccess)
                 state.SkipWithError("plain copy failed");
         }
     }
@@ -108,29 +110,38 @@ BENCHMARK(BM_PlainInflateAndWrite)->Unit(benchmark::kMicrosecond);
 
 // A file system that keeps nothing, so the measurement sees the staging
 // step's own memory rather than the simulated disk's.
-class DiscardingFiles final : public FileSystem {
+class DiscardingNewFile final : public NewFile {
 public:
-    Win32Error createDirectory(std::wstring_view) override { return 0; }
-    Win32Error writeFile(std::wstring_view, std::span<const std::uint8_t>) override { return 0; }
-    Result<std::vector<std::uint8_t>> readFile(std::wstring_view) override { return Result<std::vector<std::uint8_t>>::failure(2); }
-    Win32Error replaceFile(std::wstring_view, std::wstring_view) override { return 0; }
-    Win32Error openAppendFile(std::wstring_view, std::unique_ptr<AppendFile>&) override { return 5; }
-    Win32Error renamePath(std::wstring_view, std::wstring_view) override { return 0; }
-    Win32Error deleteFile(std::wstring_view) override { return 0; }
+    const std::wstring& name() const noexcept override { return name_; }
+    Win32Error write(std::span<const std::uint8_t>) override { return 0; }
+    Win32Error commit(std::wstring_view, bool) override { return 0; }
+
+private:
+    std::wstring name_ = L"x.tmp";
+};
+
+class DiscardingFolder final : public OpenFolder {
+public:
+    const std::wstring& path() const noexcept override { return path_; }
+    Result<std::vector<FileEntry>> list() override { return Result<std::vector<FileEntry>>::success({}); }
     Win32Error openFolder(std::wstring_view, std::unique_ptr<OpenFolder>&) override { return 2; }
-    Win32Error removeDirectory(std::wstring_view) override { return 0; }
-    Result<std::vector<FileEntry>> findFiles(std::wstring_view) override { return Result<std::vector<FileEntry>>::failure(2); }
-    Result<std::uint32_t> attributes(std::wstring_view) override { return Result<std::uint32_t>::failure(2); }
-    Result<std::wstring> systemDirectory() override { return Result<std::wstring>::success(L"C:\\Windows\\system32"); }
-    Result<std::wstring> programFilesFolder() override { return Result<std::wstring>::success(L"C:\\Program Files"); }
-    std::unique_ptr<RedirectionSuspension> suspendRedirection() override { return nullptr; }
-    Win32Error createProtectedDirectory(std::wstring_view) override { return 0; }
-    Result<bool> onlyAdministratorsCanWrite(std::wstring_view) override { return Result<bool>::success(true); }
+    Win32Error createFolder(std::wstring_view, FolderProtection, std::unique_ptr<OpenFolder>&) override { return 5; }
+    Win32Error createNewFile(std::wstring_view, std::unique_ptr<NewFile>& out) override {
+        out = std::make_unique<DiscardingNewFile>();
+        return 0;
+    }
+    Win32Error openAppendFile(std::wstring_view, AppendOpen, std::unique_ptr<AppendFile>&) override { return 5; }
+    Win32Error renameEntry(std::wstring_view, std::wstring_view) override { return 0; }
+    Win32Error deleteEntry(std::wstring_view) override { return 0; }
+    Result<bool> onlyAdministratorsCanWrite() override { return Result<bool>::success(true); }
+
+private:
+    std::wstring path_ = L"C:\\Windows\\system32\\spool\\DRIVERS\\x64";
 };
 
 void BM_StagingPeakMemory(benchmark::State& state) {
     Fixture& f = fixture();
-    DiscardingFiles files;
+    DiscardingFolder files;
     std::size_t largest = 0;
     for (const auto& e : f.resources.archive()->entries()) largest = std::max<std::size_t>(largest, e.uncompressedSize);
     long long peakExtra = 0;
@@ -142,7 +153,7 @@ void BM_StagingPeakMemory(benchmark::State& state) {
             std::vector<std::wstring> names;
             std::vector<std::uint8_t> scratch;
             for (const auto& path : f.paths)
-                (void)copyArchiveFile(f.resources, files, path, kDriverDirectory, names, scratch);
+                (void)copyArchiveFile(f.resources, files, path, names, scratch);
         }
         g_tracking = false;
         peakExtra = std::max(peakExtra, g_peak.load());

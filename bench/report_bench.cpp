@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/support_report.h"
 #include "engine/log_file.h"
+#include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_machine.h"
 #include "formats/resources/resource_manager.h"
 #include "ui/window_messages.h"
@@ -23,12 +24,10 @@ struct ReportMachine {
 
     ReportMachine() {
         FileSystem& files = machine.platform().fileSystem;
-        (void)files.createDirectory(L"C:\\ProgramData\\Corvalen");
-        (void)files.createDirectory(L"C:\\ProgramData\\Corvalen\\PosPrinterSetup");
         std::string log;
         for (int i = 0; log.size() < 1024 * 1024; ++i)
             log += "2026-12-13 07:10:42.123 INFO  Copying driver file " + std::to_string(i) + " to the driver folder\r\n";
-        (void)files.writeFile(kLogPath, std::span(reinterpret_cast<const std::uint8_t*>(log.data()), log.size()));
+        sim::addSimFile(machine, kLogPath, std::vector<std::uint8_t>(log.begin(), log.end()));
         context.logFile = std::make_shared<LogFile>(files, machine.platform().clock, kLogPath);
         for (int i = 0; i < 50; ++i)
             machine.spoolerPorts.ports.push_back(PortInfo2{L"COM" + std::to_wstring(i + 1) + L":", L"Local Port", L"Local Port"});
@@ -45,7 +44,7 @@ BENCHMARK(BM_SupportReport1MBLog)->Unit(benchmark::kMillisecond);
 void BM_ReadLogFileOnly(benchmark::State& state) {
     ReportMachine m;
     for (auto _ : state) {
-        auto bytes = m.machine.platform().fileSystem.readFile(kLogPath);
+        auto bytes = m.context.logFile->readBack();
         benchmark::DoNotOptimize(bytes.value.data());
     }
 }

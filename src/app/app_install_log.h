@@ -32,4 +32,11 @@ private:
     LogFile* file_;
 };
 
+class AppContext;
+
+// The lines that open a run's log file, when its preparation has something
+// to say: the maker's folder passed over (first), another process holding
+// the file asked for, folders moved aside.
+void writeLogFileNotes(AppContext& context, const PreparedLogFile& prepared);
+
 }  // namespace pos

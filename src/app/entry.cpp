@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include "app/app_context.h"
+#include "app/app_install_log.h"
 #include "app/install_lock.h"
 #include "engine/log_file.h"
 #include "i18n/language_loader.h"
@@ -61,9 +62,7 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
     if (logFile.error == err::kSuccess) {
         context.logFile = std::make_shared<LogFile>(services.platform.fileSystem, services.platform.clock, logFile.path);
         if (context.logFile->firstError() != err::kSuccess) context.logFile.reset();
-        if (context.logFile)
-            for (const auto& aside : logFile.movedAside)
-                context.logFile->write(context.text(L"tip.movedfolder", aside), false);
+        writeLogFileNotes(context, logFile);
     }
     // The run's diagnostics go to its log file too, until its jobs have ended.
     const std::unique_ptr<TraceCopy> traceCopy = traceIntoLogFile(context.logFile);

@@ -50,7 +50,9 @@ std::vector<std::uint8_t> logBytes(AppContext& c, std::wstring& note) {
         note = L"none in this run";
         return {};
     }
-    auto read = c.platform().fileSystem.readFile(c.logFile->path());
+    // Through the handle the lines go through: the file is open for writing,
+    // so a second open would be refused, and its path may lead elsewhere now.
+    auto read = c.logFile->readBack();
     if (!read.ok()) {
         note = recordField(c.logFile->path()) + L" (not readable: " +
                recordField(systemErrorText(c.platform().errors, c.languageId, read.error)) + L")";
@@ -102,26 +104,19 @@ std::vector<std::uint8_t> BuildSupportReport(AppContext& c) {
 
 Win32Error SaveSupportReport(AppContext& c, std::wstring_view path) {
     FileSystem& files = c.platform().fileSystem;
-    const PreparedLogFile target = prepareGivenLogFile(files, path);
-    if (target.error != err::kSuccess) return target.error;
+    if (!isPlainFullPath(path)) return err::kInvalidParameter;
+    // The folder is opened (its missing levels made) through the handle of
+    // each level above, before the long read of the machine, and held: the
+    // report is created, written and renamed into place through it, so no
+    // folder swapped for a link on the way meanwhile can lead it elsewhere.
+    const FolderAndName target = splitFolderAndName(path);
+    std::unique_ptr<OpenFolder> folder;
+    if (const Win32Error e = openFolderPath(files, target.folder, MissingLevels::Create, folder)) return e;
     const std::vector<std::uint8_t> bytes = BuildSupportReport(c);
     if (bytes.empty()) return err::kNotEnoughMemory;
-
-    const std::wstring temporary = target.path + L".tmp";
-    // A file (or link) left at the temporary name goes first: the report
-    // is never written through something someone else put there.
-    if (files.attributes(temporary).ok()) {
-        if (const Win32Error e = files.deleteFile(temporary); e != err::kSuccess) return e;
-    }
-    if (const Win32Error e = files.writeFile(temporary, bytes); e != err::kSuccess) {
-        (void)files.deleteFile(temporary);
-        return e;
-    }
-    if (const Win32Error e = files.replaceFile(temporary, target.path); e != err::kSuccess) {
-        (void)files.deleteFile(temporary);
-        return e;
-    }
-    return err::kSuccess;
+    // A new file under a name nobody used (one found taken is left alone),
+    // renamed over the target only when whole.
+    return writeFileInPlace(*folder, target.name, bytes);
 }
 
 std::wstring DefaultSupportReportPath(AppContext& c, Win32Error& error) {

@@ -4,8 +4,11 @@
 // every environment, the attached USB printers, what the last test print
 // came to and the program's version. Nothing secret is in any of them.
 //
-// The zip is written to a temporary file beside the target and moved over
-// it in one step, so a target never holds half a report.
+// The target's folder is opened level by level through handles before the
+// machine is read; the zip is written to a new file under a unique name in
+// it and renamed over the target through its handle in one step, so a
+// target never holds half a report and a folder swapped for a link
+// meanwhile leads nowhere. The log is read through the log's own handle.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,8 @@ inline constexpr const char* kReportMembers[] = {
 [[nodiscard]] std::vector<std::uint8_t> BuildSupportReport(AppContext& context);
 
 // Writes the report to a full path (its missing folders created, none of
-// them a link). 87 for a path that is not a full one, the file system's
-// error otherwise.
+// them a link: err::kStoppedOnLink). 87 for a path that is not a full one,
+// the file system's error otherwise.
 [[nodiscard]] Win32Error SaveSupportReport(AppContext& context, std::wstring_view path);
 
 // Where the wizard saves a report: the log file's folder, named by the time

@@ -1,5 +1,6 @@
 #include "cli/command_checks.h"
 
+#include "app/app_install_log.h"
 #include "app/install_lock.h"
 #include "base/text.h"
 #include "cli/exit_codes.h"
@@ -115,8 +116,8 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
         return exitcode::kFailure;
     }
     c.logFile = std::make_shared<LogFile>(p.fileSystem, p.clock, prepared.path);
+    writeLogFileNotes(c, prepared);
     c.logFile->write(L"PosPrinterSetup " + std::wstring(commandLine), false);
-    for (const auto& folder : prepared.movedAside) c.logFile->write(c.text(L"tip.movedfolder", folder), false);
     if (c.logFile->firstError() != err::kSuccess) {
         out.tell(c.text(L"cli.error.log", prepared.path) + L" " +
                  systemErrorText(p.errors, c.languageId, c.logFile->firstError()));
@@ -125,7 +126,9 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
     }
     // The command's diagnostics go to its log file too, until it ends.
     out.keepTraceCopy(traceIntoLogFile(c.logFile));
-    (void)out.line(c.text(L"tip.logfileis", prepared.path));
+    if (!c.logFile->heldByAnotherProcess().empty())
+        (void)out.line(c.text(L"tip.logheld", c.logFile->heldByAnotherProcess()));
+    (void)out.line(c.text(L"tip.logfileis", c.logFile->path()));
     return std::nullopt;
 }
 

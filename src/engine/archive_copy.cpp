@@ -35,25 +35,14 @@ Win32Error unpackEntry(const tk::ResourceManager& resources, std::wstring_view p
     }
 }
 
-// Writes beside the target, then replaces the target in one step; the
-// temporary file goes again when either step fails.
-Win32Error writeInPlace(FileSystem& files, const std::wstring& target, const std::vector<std::uint8_t>& bytes) {
-    const std::wstring temporary = target + L".partial";
-    Win32Error e = files.writeFile(temporary, bytes);
-    if (e == err::kSuccess) e = files.replaceFile(temporary, target);
-    if (e != err::kSuccess) (void)files.deleteFile(temporary);
-    return e;
-}
-
 }  // namespace
 
 bool archiveHasFile(const tk::ResourceManager& resources, std::wstring_view path) {
     return findEntry(resources, path) != nullptr;
 }
 
-Win32Error copyArchiveFile(const tk::ResourceManager& resources, FileSystem& files, std::wstring_view path,
-                           std::wstring_view targetFolder, std::vector<std::wstring>& names,
-                           std::vector<std::uint8_t>& scratch) {
+Win32Error copyArchiveFile(const tk::ResourceManager& resources, OpenFolder& targetFolder, std::wstring_view path,
+                           std::vector<std::wstring>& names, std::vector<std::uint8_t>& scratch) {
     const auto slash = path.rfind(L'\\');
     if (slash == std::wstring_view::npos) return err::kInvalidParameter;
     const std::wstring name(path.substr(slash + 1));
@@ -61,7 +50,7 @@ Win32Error copyArchiveFile(const tk::ResourceManager& resources, FileSystem& fil
     if (name.empty()) return err::kFileNotFound;
     names.push_back(name);
     if (const Win32Error e = unpackEntry(resources, path, scratch)) return e;
-    return writeInPlace(files, std::wstring(targetFolder) + name, scratch);
+    return writeFileInPlace(targetFolder, name, scratch);
 }
 
 Win32Error copyArchiveFileToSystemDir(const tk::ResourceManager& resources, FileSystem& files,
@@ -73,7 +62,9 @@ Win32Error copyArchiveFileToSystemDir(const tk::ResourceManager& resources, File
     if (name.empty()) return err::kFileNotFound;
     std::vector<std::uint8_t> bytes;
     if (const Win32Error e = unpackEntry(resources, path, bytes)) return e;
-    return writeInPlace(files, systemDirectory.value + L"\\" + name, bytes);
+    std::unique_ptr<OpenFolder> folder;
+    if (const Win32Error e = files.openFolder(systemDirectory.value, folder)) return e;
+    return writeFileInPlace(*folder, name, bytes);
 }
 
 }  // namespace pos

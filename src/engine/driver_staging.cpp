@@ -27,13 +27,21 @@ void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, con
         return;
     }
     log.append(log.text(L"tip.startcopyfile"), false, false);
+    // The driver directory is held open, checked to be the one the spooler
+    // named, and every file is made and renamed into place through it.
+    std::wstring folderPath = directory.value;
+    while (folderPath.size() > 3 && folderPath.back() == L'\\') folderPath.pop_back();
+    std::unique_ptr<OpenFolder> folder;
+    const Win32Error opened = p.fileSystem.openFolder(folderPath, folder);
 
     std::vector<std::wstring> dependentFiles;
     std::vector<std::uint8_t> scratch;
     bool copyFailed = false;
     const auto stage = [&](const std::vector<std::wstring>& paths) {
         for (const auto& path : paths) {
-            const Win32Error e = copyArchiveFile(resources, p.fileSystem, path, directory.value, dependentFiles, scratch);
+            Win32Error e = opened;
+            if (folder) e = copyArchiveFile(resources, *folder, path, dependentFiles, scratch);
+            else dependentFiles.push_back(fileNameOfPath(path));
             if (e != err::kSuccess) {
                 copyFailed = true;
                 log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,

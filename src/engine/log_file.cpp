@@ -91,8 +91,44 @@ std::vector<std::wstring> logFileLines(std::wstring_view text) {
     return lines;
 }
 
+std::wstring sideLogName(std::wstring_view name, const LocalTime& t, int attempt) {
+    const std::size_t dot = name.rfind(L'.');
+    const std::wstring_view stem = dot == std::wstring_view::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::wstring_view extension = stem.size() == name.size() ? std::wstring_view() : name.substr(dot);
+    std::wstring out = std::wstring(stem) + L"-" + zeroPadded(t.year, 4) + zeroPadded(t.month, 2) +
+                       zeroPadded(t.day, 2) + L"-" + zeroPadded(t.hour, 2) + zeroPadded(t.minute, 2) +
+                       zeroPadded(t.second, 2);
+    if (attempt > 0) out += L"-" + std::to_wstring(attempt + 1);
+    return out + std::wstring(extension);
+}
+
 LogFile::LogFile(FileSystem& files, Clock& clock, std::wstring path) : clock_(clock), path_(std::move(path)) {
-    firstError_ = files.openAppendFile(path_, file_);
+    const FolderAndName where = splitFolderAndName(path_);
+    std::unique_ptr<OpenFolder> folder;
+    firstError_ = where.name.empty() ? err::kInvalidParameter
+                                     : openFolderPath(files, where.folder, MissingLevels::Fail, folder);
+    if (firstError_ != err::kSuccess) return;
+    firstError_ = folder->openAppendFile(where.name, AppendOpen::OpenOrCreate, file_);
+    if (firstError_ != err::kSharingViolation) return;
+    // Another process holds the file without sharing it: the run's lines go
+    // to a new file beside it rather than nowhere.
+    const LocalTime now = clock_.localTime();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::wstring name = sideLogName(where.name, now, attempt);
+        const Win32Error e = folder->openAppendFile(name, AppendOpen::CreateNew, file_);
+        if (e == err::kFileExists || e == err::kAlreadyExists) continue;
+        if (e != err::kSuccess) return;  // the first error stays the held file's
+        held_ = path_;
+        path_ = folder->path() + (folder->path().back() == L'\\' ? L"" : L"\\") + name;
+        firstError_ = err::kSuccess;
+        return;
+    }
+}
+
+Result<std::vector<std::uint8_t>> LogFile::readBack() {
+    std::lock_guard lock(mutex_);
+    if (!file_) return Result<std::vector<std::uint8_t>>::failure(firstError_ ? firstError_ : err::kInvalidHandle);
+    return file_->readAll();
 }
 
 void LogFile::write(std::wstring_view text, bool red) {
@@ -136,8 +172,17 @@ PreparedLogFile prepareDefaultLogFile(Session& session, FileSystem& files, Clock
         out.error = base.error;
         return out;
     }
-    const std::wstring folder = base.value + L"\\" + std::wstring(kLogFolder);
-    PreparedFolder prepared = prepareProtectedFolder(files, clock, base.value, folder, SharedLevels::AsFound);
+    // The maker's folder must be one only administrators can change: whoever
+    // else could would rename the installer's folder below it at will.
+    std::wstring folder = base.value + L"\\" + std::wstring(kLogFolder);
+    PreparedFolder prepared = prepareProtectedFolder(files, clock, base.value, folder, SharedLevels::AdministratorsOnly,
+                                                     FolderProtection::AdministratorsOnly);
+    if (!prepared.ready && !prepared.refusedLevel.empty()) {
+        out.makerFolderSkipped = prepared.refusedLevel;
+        folder = base.value + L"\\" + std::wstring(kLogFolderAlone);
+        prepared = prepareProtectedFolder(files, clock, base.value, folder, SharedLevels::AdministratorsOnly,
+                                          FolderProtection::AdministratorsOnly);
+    }
     out.movedAside = std::move(prepared.movedAside);
     if (!prepared.ready) {
         out.error = prepared.error;
@@ -153,30 +198,11 @@ PreparedLogFile prepareGivenLogFile(FileSystem& files, std::wstring_view path) {
         out.error = err::kInvalidParameter;
         return out;
     }
-    // Every level up to the file's folder: a link is refused, a missing
-    // folder is created.
-    const std::size_t first = path[1] == L':' ? 3 : path.find(L'\\', path.find(L'\\', 2) + 1) + 1;
-    for (std::size_t end = path.find(L'\\', first); end != std::wstring_view::npos; end = path.find(L'\\', end + 1)) {
-        const std::wstring level(path.substr(0, end));
-        const auto attributes = files.attributes(level);
-        if (attributes.ok()) {
-            if (attributes.value & fileattr::kReparsePoint) {
-                out.error = err::kStoppedOnLink;
-                return out;
-            }
-            if (!(attributes.value & fileattr::kDirectory)) {
-                out.error = err::kPathNotFound;
-                return out;
-            }
-            continue;
-        }
-        const Win32Error e = files.createDirectory(level);
-        if (e != err::kSuccess && e != err::kAlreadyExists) {
-            out.error = e;
-            return out;
-        }
-    }
-    out.path = std::wstring(path);
+    // Every level up to the file's folder, through the handle of the one
+    // above: a link is refused, a missing folder is created.
+    std::unique_ptr<OpenFolder> folder;
+    out.error = openFolderPath(files, splitFolderAndName(path).folder, MissingLevels::Create, folder);
+    if (out.error == err::kSuccess) out.path = std::wstring(path);
     return out;
 }
 

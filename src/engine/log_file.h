@@ -5,12 +5,17 @@
 //
 // The default file lies in the installer's own folder below the machine's
 // application-data folder, made like the package folder: created so only
-// administrators may write it, moved aside when found changeable by others.
+// administrators may use it (no entry for Users), moved aside when found
+// changeable by others. When the maker's folder above it is one that others
+// could change (or a link, or a file), it is not used: the own folder goes
+// directly below the application-data folder, and the log says why.
 // A file the user names must be a full path on a drive or share; missing
-// folders are created. The file is opened once, before the first line, and
-// every line goes through that handle (FileSystem::openLogFile): a link
-// planted on the way, before the open or while folders were made, is caught
-// by the handle's checks.
+// folders are created. The file is opened once, before the first line,
+// through its folder's handle reached level by level from the drive's root
+// (OpenFolder::openAppendFile), and every line goes through that handle: a
+// link planted on the way, before the open or while folders were made, is
+// refused. When another process holds the file without sharing it, the run
+// writes a new file beside it under a name of its own instead.
 #pragma once
 
 #include <memory>
@@ -31,11 +36,19 @@ inline constexpr std::wstring_view kLogFileName = L"install.log";
 
 class LogFile {
 public:
-    // Opens the file (FileSystem::openAppendFile); a failure is kept as the
-    // first error and every line after it is dropped.
+    // Opens the file (its folder by openFolderPath, the file through the
+    // folder's handle); a failure is kept as the first error and every line
+    // after it is dropped. A file another process holds (32) is left alone:
+    // a new one beside it ("install-20261213-071042.log") takes the lines.
     LogFile(FileSystem& files, Clock& clock, std::wstring path);
 
+    // The file the lines go to.
     [[nodiscard]] const std::wstring& path() const noexcept { return path_; }
+    // The file asked for, when another process held it and path() is the
+    // new one beside it; empty otherwise.
+    [[nodiscard]] const std::wstring& heldByAnotherProcess() const noexcept { return held_; }
+    // Everything in the file, read through the handle the lines go through.
+    Result<std::vector<std::uint8_t>> readBack();
     // Appends the text (each of its lines with the prefix); safe from any
     // thread. The first failure is kept; later lines are still attempted.
     void write(std::wstring_view text, bool red);
@@ -44,6 +57,7 @@ public:
 private:
     Clock& clock_;
     std::wstring path_;
+    std::wstring held_;
     std::unique_ptr<AppendFile> file_;
     mutable std::mutex mutex_;
     Win32Error firstError_ = err::kSuccess;
@@ -64,7 +78,17 @@ struct PreparedLogFile {
     Win32Error error = err::kSuccess;
     std::wstring path;
     std::vector<std::wstring> movedAside;  // where found folders were moved aside to, for the log
+    // The maker's folder that was passed over (others could change it, or
+    // it is a link or a file), for the log's first line; empty when used.
+    std::wstring makerFolderSkipped;
 };
+
+// The installer's own folder when the maker's folder is passed over.
+inline constexpr std::wstring_view kLogFolderAlone = L"PosPrinterSetup";
+
+// "install-20261213-071042.log" (then "-2", "-3"...): the name of the file
+// written instead of one another process holds.
+[[nodiscard]] std::wstring sideLogName(std::wstring_view name, const LocalTime& time, int attempt);
 
 // What is wrong with a log file's path, if anything. A good one is
 // "C:\folder\file" or "\\server\share\...\file" (shares stay allowed for
@@ -76,7 +100,8 @@ enum class LogPathProblem { None, NotFullPath, DeviceName, TrailingDotOrBlank, S
 [[nodiscard]] LogPathProblem logPathProblem(std::wstring_view path);
 [[nodiscard]] bool isPlainFullPath(std::wstring_view path);
 
-// Makes the default log folder ready and names its file.
+// Makes the default log folder ready and names its file; the folder of a
+// support report saved without a name follows it.
 [[nodiscard]] PreparedLogFile prepareDefaultLogFile(Session& session, FileSystem& files, Clock& clock);
 // Checks a file the user named (87 for a path that is not a full one or
 // names a device, err::kStoppedOnLink for a link on the way) and creates

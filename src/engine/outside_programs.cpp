@@ -32,18 +32,9 @@ int createFolderPath(FileSystem& files, std::wstring_view path) {
     std::wstring folder(path);
     for (auto& c : folder)
         if (c == L'/') c = L'\\';
-    // Each level after the drive ("C:\") in turn, the whole path last.
-    std::size_t from = folder.size() > 2 && folder[1] == L':' ? 3 : 0;
-    while (from <= folder.size()) {
-        auto slash = folder.find(L'\\', from);
-        if (slash == std::wstring::npos) slash = folder.size();
-        if (slash > from) {
-            const Win32Error e = files.createDirectory(folder.substr(0, slash));
-            if (e != err::kSuccess && e != err::kAlreadyExists) return -1;
-        }
-        from = slash + 1;
-    }
-    return 0;
+    // Each level after the root in turn, through the handle of the one above.
+    std::unique_ptr<OpenFolder> opened;
+    return openFolderPath(files, folder, MissingLevels::Create, opened) == err::kSuccess ? 0 : -1;
 }
 
 Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,

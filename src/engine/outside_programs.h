@@ -28,8 +28,9 @@ inline constexpr std::wstring_view kDevconRemove = L" /r remove  \"%s\" ";
 // arguments themselves are never read as a format.
 [[nodiscard]] std::wstring fillCommand(std::wstring_view format, std::initializer_list<std::wstring_view> args);
 
-// Creates a folder and every missing parent, one level at a time; a level
-// that exists counts as created. 0, or -1 when a level can't be created.
+// Creates a folder and every missing parent, one level at a time through the
+// handle of the level above (openFolderPath); a level that exists counts as
+// created, a link on the way fails. 0, or -1 when a level can't be created.
 [[nodiscard]] int createFolderPath(FileSystem& files, std::wstring_view path);
 
 // How long the install waits for an outside program. A driver install

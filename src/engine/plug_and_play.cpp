@@ -58,23 +58,39 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         log.append(log.text(L"tip.createpathfail"), true, false);
         return;
     }
-    const auto cleanup = scopeExit([&] { deleteFolderTree(files, folder); });
+    // The package's subfolders, made and written through the handle of the
+    // folder just prepared.
+    std::vector<std::pair<std::wstring, std::unique_ptr<OpenFolder>>> subfolderHandles;
+    const auto cleanup = scopeExit([&] {
+        subfolderHandles.clear();
+        deleteFolderTree(files, folder);
+    });
     log.append(log.text(L"tip.startcopyfile"), false, false);
 
+    OpenFolder& packageRoot = *prepared.folder;
     std::vector<std::wstring> subfolders(set.archFolders.begin(), set.archFolders.end());
     subfolders.insert(subfolders.end(), std::begin(kStagingFolders), std::end(kStagingFolders));
     for (const auto& sub : subfolders) {
-        if (createFolderPath(files, folder + sub) == -1) {
+        std::unique_ptr<OpenFolder> handle;
+        Win32Error e = packageRoot.createFolder(sub, FolderProtection::Inherited, handle);
+        if (e == err::kAlreadyExists) e = packageRoot.openFolder(sub, handle);
+        if (e != err::kSuccess) {
             log.append(log.text(L"tip.createpathfail"), true, false);
             return;
         }
+        subfolderHandles.emplace_back(sub, std::move(handle));
     }
+    const auto subfolder = [&](std::wstring_view name) -> OpenFolder& {
+        for (auto& [sub, handle] : subfolderHandles)
+            if (equalsNoCase(sub, name)) return *handle;
+        return packageRoot;  // every name asked for is made above
+    };
 
     std::vector<std::wstring> names;  // scratch: the dependent-file list is not used here
     std::vector<std::uint8_t> scratch;
-    const auto stageAll = [&](const std::vector<std::wstring>& paths, const std::wstring& target) {
+    const auto stageAll = [&](const std::vector<std::wstring>& paths, OpenFolder& target) {
         for (const auto& path : paths) {
-            if (const Win32Error e = copyArchiveFile(resources, files, path, target, names, scratch)) {
+            if (const Win32Error e = copyArchiveFile(resources, target, path, names, scratch)) {
                 log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + fileNameOfPath(path) + L" )", true,
                                  false);
                 return false;
@@ -82,15 +98,14 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         }
         return true;
     };
-    if (!stageAll(set.toolFiles, folder) || !stageAll(set.x64Files, folder + L"AMD64\\") ||
-        !stageAll(set.x86Files, folder + L"i386\\") || !stageAll(set.ia64Files, folder + L"IA64\\"))
+    if (!stageAll(set.toolFiles, packageRoot) || !stageAll(set.x64Files, subfolder(L"AMD64")) ||
+        !stageAll(set.x86Files, subfolder(L"i386")) || !stageAll(set.ia64Files, subfolder(L"IA64")))
         return;
     // The Unidrv common files are optional: the package may not carry them.
     for (const auto& common : set.commonFiles) {
         for (const auto sub : kStagingFolders) {
-            const std::wstring subfolder(sub);
-            (void)copyArchiveFile(resources, files, fillFormat(common, subfolder), folder + subfolder + L"\\", names,
-                                  scratch);
+            const std::wstring name(sub);
+            (void)copyArchiveFile(resources, subfolder(name), fillFormat(common, name), names, scratch);
         }
     }
     // The certificate and the INF that the commands below name are not in
@@ -101,7 +116,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
     bool copyFailed = false;
     for (const auto* name : {&set.certificateFile, &set.infName}) {
         const std::wstring path = root + *name;
-        const Win32Error e = copyArchiveFile(resources, files, path, folder, names, scratch);
+        const Win32Error e = copyArchiveFile(resources, packageRoot, path, names, scratch);
         if (e != err::kSuccess && archiveHasFile(resources, path)) {
             log.append(log.text(L"tip.copyfilefail", log.errorText(e)) + L"( " + *name + L" )", true, false);
             copyFailed = true;

@@ -25,30 +25,25 @@ Level opened(std::unique_ptr<OpenFolder> folder, std::wstring name) {
 
 }  // namespace
 
-void deleteFolderTree(FileSystem& files, std::wstring_view folder) noexcept {
+void deleteFolderTree(OpenFolder& parent, std::wstring_view name) noexcept {
     try {
-        std::wstring root(folder);
-        while (root.size() > 3 && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
-        if (root.empty()) return;
         std::unique_ptr<OpenFolder> top;
-        const Win32Error e = files.openFolder(root, top);
+        const Win32Error e = parent.openFolder(name, top);
         if (e == err::kStoppedOnLink) {
-            // RemoveDirectoryW takes a link at the path's end as itself.
-            (void)files.removeDirectory(root);
+            (void)parent.deleteEntry(name);  // the link itself, never what it leads to
             return;
         }
         if (e != err::kSuccess || !top) return;
         // Depth-first without recursion, so a deep tree cannot exhaust the
         // stack: a folder is deleted once everything below it was visited.
         std::vector<Level> stack;
-        stack.push_back(opened(std::move(top), {}));
+        stack.push_back(opened(std::move(top), std::wstring(name)));
         while (!stack.empty()) {
             Level& level = stack.back();
             if (level.next == level.entries.size()) {
-                const std::wstring name = std::move(level.name);
+                const std::wstring levelName = std::move(level.name);
                 stack.pop_back();  // its handle closes before it is deleted
-                if (stack.empty()) (void)files.removeDirectory(root);
-                else (void)stack.back().folder->deleteEntry(name);
+                (void)(stack.empty() ? parent : *stack.back().folder).deleteEntry(levelName);
                 continue;
             }
             const FileEntry entry = level.entries[level.next++];
@@ -67,6 +62,23 @@ void deleteFolderTree(FileSystem& files, std::wstring_view folder) noexcept {
         }
     } catch (...) {
         // Out of memory while walking: leave what remains.
+    }
+}
+
+void deleteFolderTree(FileSystem& files, std::wstring_view folder) noexcept {
+    try {
+        std::wstring root(folder);
+        for (auto& c : root)
+            if (c == L'/') c = L'\\';
+        while (root.size() > 3 && root.back() == L'\\') root.pop_back();
+        const FolderAndName where = splitFolderAndName(root);
+        if (where.folder.empty() || where.name.empty()) return;
+        // The folder above, opened and checked by its final path: the walk
+        // starts from its handle.
+        std::unique_ptr<OpenFolder> parent;
+        if (files.openFolder(where.folder, parent) != err::kSuccess || !parent) return;
+        deleteFolderTree(*parent, where.name);
+    } catch (...) {
     }
 }
 

@@ -17,6 +17,10 @@ namespace pos {
 // on, and the folder stays when something in it could not be deleted. A
 // folder that does not exist changes nothing; a folder given as a link loses
 // the link only.
+// The folder above is opened first (FileSystem::openFolder, checked by its
+// final path), and the walk starts from its handle.
 void deleteFolderTree(FileSystem& files, std::wstring_view folder) noexcept;
+// The same for the entry `name` of a folder already held.
+void deleteFolderTree(OpenFolder& parent, std::wstring_view name) noexcept;
 
 }  // namespace pos

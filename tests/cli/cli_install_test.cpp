@@ -156,11 +156,11 @@ TEST_F(CliInstallTest, ALinkSwappedInOnTheLogsWayNeverLeadsTheLinesElsewhere) {
     };
     const Case cases[] = {
         {"a folder made a link before the open",
-         {L"CreateFileW", 0, L"C:\\Deploy\\logs", log, L"C:\\Shop", {}}, code::kFailure},
+         {L"NtCreateFile", 0, L"C:\\Deploy\\logs", log, L"C:\\Shop", {}}, code::kFailure},
         {"a folder made a link while the missing folders are made",
-         {L"CreateDirectoryW", 0, L"C:\\Deploy\\logs", L"C:\\Deploy\\logs", L"C:\\Shop", {}}, code::kFailure},
+         {L"NtCreateFile", 0, L"C:\\Deploy\\logs", L"C:\\Deploy\\logs", L"C:\\Shop", {}}, code::kFailure},
         {"the file made a hard link before the open",
-         {L"CreateFileW", 0, log, log, {}, L"C:\\Shop\\prices.db"}, code::kFailure},
+         {L"NtCreateFile", 0, log, log, {}, L"C:\\Shop\\prices.db"}, code::kFailure},
         {"the file made a hard link after the open",
          {L"WriteFile", 2, log, log, {}, L"C:\\Shop\\prices.db"}, code::kSuccess},
         {"a folder made a link after the open",
@@ -195,8 +195,9 @@ TEST_F(CliInstallTest, TheMakersFoldersKeepOtherProgramsFilesThroughAnInstallAnd
     EXPECT_TRUE(sim::simFileContent(machine, data + L"\\LabelTool\\labels.db"));
     EXPECT_TRUE(sim::simFileContent(machine, programs + L"\\LabelTool\\label.exe"));
     EXPECT_EQ(sim::simFolderAdminOnly(machine, data), false);
-    // The log held both runs.
-    const std::string text = logText();
+    // The log held both runs, in the program's own folder beside the
+    // maker's, which others could change.
+    const std::string text = logText(L"C:\\ProgramData\\PosPrinterSetup\\install.log");
     EXPECT_NE(text.find("/install"), std::string::npos);
     EXPECT_NE(text.find("/remove"), std::string::npos);
 }

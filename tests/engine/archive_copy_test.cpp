@@ -1,5 +1,5 @@
 // Copying archive files onto the disk: names, failure causes, the
-// write-beside-and-move, and the system directory with WOW64 redirection.
+// new file beside the target renamed over it through its handle, and the system directory with WOW64 redirection.
 #include "engine/archive_copy.h"
 
 #include "engine_test_support.h"
@@ -13,7 +13,15 @@ std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.e
 
 class ArchiveCopyTest : public EngineTest {
 protected:
-    Win32Error copy(const std::wstring& path) { return copyArchiveFile(resources, machine.platform().fileSystem, path, kFolder, names, scratch); }
+    Win32Error copy(const std::wstring& path) {
+        std::unique_ptr<OpenFolder> folder;
+        if (const Win32Error e = machine.platform().fileSystem.openFolder(kFolder, folder)) return e;
+        return copyArchiveFile(resources, *folder, path, names, scratch);
+    }
+    // Nothing is left under a temporary name.
+    void expectNoTemporaryFile() {
+        for (const auto& f : sim::simTreeBelow(machine, kFolder)) EXPECT_EQ(f.find(L".tmp"), std::wstring::npos) << f;
+    }
     std::vector<std::wstring> names;
     std::vector<std::uint8_t> scratch;
 };
@@ -29,8 +37,7 @@ TEST_F(ArchiveCopyTest, CopiesUnderTheFileNameAndListsEveryNameTried) {
     const auto& x64 = machine.spooler.environments[1];
     EXPECT_EQ(x64.files.count(L"pagepos58labeluni_ty.dll"), 1u);
     EXPECT_EQ(x64.files.count(L"missing.dll"), 0u);
-    // Nothing is left under a temporary name.
-    for (const auto& f : sim::simTreeBelow(machine, kFolder)) EXPECT_EQ(f.find(L".partial"), std::wstring::npos) << f;
+    expectNoTemporaryFile();
 }
 
 TEST_F(ArchiveCopyTest, EachFailureNamesItsOwnCause) {
@@ -57,25 +64,26 @@ TEST_F(ArchiveCopyTest, EachFailureNamesItsOwnCause) {
     EXPECT_FALSE(sim::simFileContent(machine, std::wstring(kFolder) + L"big.dll"));
 
     tk::ResourceManager noArchive;
-    EXPECT_EQ(copyArchiveFile(noArchive, machine.platform().fileSystem, L"driver\\c15\\RX-POS58.pcd", kFolder, names, scratch),
-              err::kFileNotFound);
+    std::unique_ptr<OpenFolder> folder;
+    ASSERT_EQ(machine.platform().fileSystem.openFolder(kFolder, folder), err::kSuccess);
+    EXPECT_EQ(copyArchiveFile(noArchive, *folder, L"driver\\c15\\RX-POS58.pcd", names, scratch), err::kFileNotFound);
 }
 
 TEST_F(ArchiveCopyTest, AFailedCopyLeavesTheEarlierFileWhole) {
     const std::wstring target = std::wstring(kFolder) + L"RX-POS58.pcd";
     const auto good = bytesOf("the good file");
-    for (const wchar_t* op : {L"WriteFile", L"CreateFileW", L"MoveFileExW"}) {
+    for (const wchar_t* op : {L"WriteFile", L"NtCreateFile", L"SetFileInformationByHandle"}) {
         sim::addSimFile(machine, target, good);
         machine.faults.add(sim::FaultRule{op, L"", 112, 1, 0});  // disk full
         EXPECT_EQ(copy(L"driver\\c15\\RX-POS58.pcd"), 112u) << op;
         EXPECT_EQ(sim::simFileContent(machine, target), good) << op;
-        EXPECT_FALSE(sim::simFileContent(machine, target + L".partial")) << op;
+        expectNoTemporaryFile();
     }
     // A file the system refuses to replace stays as it was too.
     sim::addSimFile(machine, target, good, true);
     EXPECT_EQ(copy(L"driver\\c15\\RX-POS58.pcd"), err::kAccessDenied);
     EXPECT_EQ(sim::simFileContent(machine, target), good);
-    EXPECT_FALSE(sim::simFileContent(machine, target + L".partial"));
+    expectNoTemporaryFile();
 }
 
 TEST_F(ArchiveCopyTest, SystemDirectoryCopyBypassesRedirectionAndRestoresIt) {
@@ -93,7 +101,9 @@ TEST_F(ArchiveCopyTest, SystemDirectoryCopyBypassesRedirectionAndRestoresIt) {
     EXPECT_EQ(machine.files.redirectionRestores, 4);
     EXPECT_TRUE(machine.files.redirectionOff.empty());
     // With redirection back on, system32 means SysWOW64 for this 32-bit program.
-    EXPECT_EQ(fs.writeFile(L"C:\\Windows\\system32\\after.txt", bytesOf("x")), err::kSuccess);
+    std::unique_ptr<OpenFolder> system32;
+    ASSERT_EQ(fs.openFolder(L"C:\\Windows\\system32", system32), err::kSuccess);
+    EXPECT_EQ(writeFileInPlace(*system32, L"after.txt", bytesOf("x")), err::kSuccess);
     EXPECT_TRUE(sim::simFileContent(machine, L"C:\\Windows\\SysWOW64\\after.txt"));
 }
 

@@ -66,7 +66,9 @@ TEST(PackageFolderTest, TheFolderUsedIsWritableByAdministratorsOnly) {
         EXPECT_TRUE(sim::simFileContent(machine, parent + L"\\readme.txt"));
         EXPECT_TRUE(sim::simFileContent(machine, L"C:\\Shop\\prices.db"));
         // What is created inside inherits the protection.
-        ASSERT_EQ(files.createDirectory(folder + L"\\AMD64"), err::kSuccess);
+        ASSERT_TRUE(prepared.folder);
+        std::unique_ptr<OpenFolder> inside;
+        ASSERT_EQ(prepared.folder->createFolder(L"AMD64", FolderProtection::Inherited, inside), err::kSuccess);
         EXPECT_EQ(sim::simFolderAdminOnly(machine, folder + L"\\AMD64"), true);
     }
 }
@@ -103,14 +105,14 @@ TEST(PackageFolderTest, FailsClosedWhenTheFolderCannotBeMadeSafe) {
         Win32Error error;
     };
     const Case cases[] = {
-        {"a folder that can't be moved aside", {L"MoveFileExW", L"", 5, -1, 0}, 5},
+        {"a folder that can't be moved aside", {L"SetFileInformationByHandle", L"", 5, -1, 0}, 5},
         {"permissions that can't be read", {L"GetKernelObjectSecurity", L"", 5, -1, 0}, 5},
-        {"a level that can't be created", {L"CreateDirectoryW", kParent, 5, -1, 0}, 5},
+        {"a level that can't be created", {L"NtCreateFile", kParent, 5, -1, 0}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim::SimMachine machine;
-        if (c.fault.operation != L"CreateDirectoryW") {
+        if (c.fault.operation != L"NtCreateFile") {
             sim::setSimFolderSecurity(machine, folder, false, false);
             sim::addSimFile(machine, folder + L"\\devcon64.exe", {'M', 'Z'});
         }
@@ -120,7 +122,7 @@ TEST(PackageFolderTest, FailsClosedWhenTheFolderCannotBeMadeSafe) {
         EXPECT_FALSE(prepared.ready);
         EXPECT_EQ(prepared.error, c.error);
         // Nothing of what was there is lost.
-        if (c.fault.operation != L"CreateDirectoryW")
+        if (c.fault.operation != L"NtCreateFile")
             EXPECT_TRUE(sim::simFileContent(machine, folder + L"\\devcon64.exe"));
     }
     // A path that is not below the base, or steps out of it.
@@ -139,7 +141,7 @@ TEST(PackageFolderTest, AFolderPutBackWhileMovedAsideIsNotUsed) {
     sim::SimMachine machine;
     sim::setSimFolderSecurity(machine, folder, false, false);
     sim::addSimFile(machine, L"C:\\Shop\\prices.db", {'p'});
-    sim::addSimSwap(machine, sim::SimSwap{L"CreateDirectoryW", 1, folder, folder, L"C:\\Shop", {}});
+    sim::addSimSwap(machine, sim::SimSwap{L"NtCreateFile", 1, folder, folder, L"C:\\Shop", {}});
     const PreparedFolder prepared = prepareProtectedFolder(machine.platform().fileSystem, machine.platform().clock,
                                                            kBase, folder, SharedLevels::AsFound);
     EXPECT_FALSE(prepared.ready);
@@ -167,12 +169,43 @@ TEST(PackageFolderTest, OnADiskThatKeepsNoPermissionsTheFolderIsUsedAsFound) {
     }
 }
 
+TEST(PackageFolderTest, AProbeLeftByACutRunIsCleanedAndTheFolderKept) {
+    // A run cut between making its probe folder and deleting it left one
+    // (or someone put a link there): the next run deletes it through the
+    // folder's handle, the link as a link, and uses its folder as before.
+    const std::wstring folder(kFolder);
+    for (const bool linkAtProbe : {false, true}) {
+        SCOPED_TRACE(linkAtProbe ? "a link at the probe" : "a probe folder");
+        sim::SimMachine machine;
+        machine.files.keepsPermissions = false;
+        sim::setSimFolderSecurity(machine, folder, false, false);  // as every folder there reads
+        sim::addSimFile(machine, folder + L"\\install.log", {'l'});
+        sim::addSimFile(machine, L"C:\\Shop\\prices.db", {'p'});
+        if (linkAtProbe)
+            sim::applySimSwapNow(machine, sim::SimSwap{L"", 0, folder + L".probe", {}, L"C:\\Shop", {}});
+        else
+            sim::addSimFolder(machine, folder + L".probe");
+        for (int run = 0; run < 2; ++run) {
+            const PreparedFolder prepared = prepareProtectedFolder(machine.platform().fileSystem,
+                                                                   machine.platform().clock, kBase, folder,
+                                                                   SharedLevels::AsFound);
+            EXPECT_TRUE(prepared.ready);
+            EXPECT_TRUE(prepared.movedAside.empty());
+        }
+        EXPECT_EQ(sim::simTreeBelow(machine, kParent),
+                  (std::vector<std::wstring>{folder + L"\\", folder + L"\\install.log"}));
+        EXPECT_EQ(sim::simTreeBelow(machine, L"C:\\Shop"), std::vector<std::wstring>{L"C:\\Shop\\prices.db"});
+    }
+}
+
 TEST(PackageFolderTest, TheDriveRootFallbackIsProtectedToo) {
     // Below a drive's root a folder made the ordinary way is one that users
     // may write; the prepared one is not.
     sim::SimMachine machine;
     FileSystem& files = machine.platform().fileSystem;
-    ASSERT_EQ(files.createDirectory(L"C:\\Other"), err::kSuccess);
+    std::unique_ptr<OpenFolder> root, other;
+    ASSERT_EQ(files.openFolder(L"C:\\", root), err::kSuccess);
+    ASSERT_EQ(root->createFolder(L"Other", FolderProtection::Inherited, other), err::kSuccess);
     EXPECT_EQ(sim::simFolderAdminOnly(machine, L"C:\\Other"), false);
     EXPECT_TRUE(prepareProtectedFolder(files, machine.platform().clock, L"C:", L"C:\\Corvalen\\TSPLDriver\\",
                                        SharedLevels::AdministratorsOnly)

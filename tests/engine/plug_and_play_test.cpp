@@ -166,7 +166,7 @@ TEST_F(PlugAndPlayTest, ACertificateOrInfThatCannotBeWrittenFailsTheStep) {
         messages.clear();
         machine.shell.runs.clear();
         machine.faults.clear();
-        machine.faults.add(sim::FaultRule{L"MoveFileExW", std::wstring(kPackage) + name, err::kAccessDenied, 1, 0});
+        machine.faults.add(sim::FaultRule{L"SetFileInformationByHandle", std::wstring(kPackage) + name, err::kAccessDenied, 1, 0});
         const InstallResult result = run();
         EXPECT_FALSE(result.printerCreated);
         EXPECT_TRUE(result.stagingFailed);
@@ -184,7 +184,7 @@ TEST_F(PlugAndPlayTest, ACertificateOrInfThatCannotBeWrittenFailsTheStep) {
 
 TEST_F(PlugAndPlayTest, FolderFailuresAndTheFallbackFolder) {
     // The package folder itself: nothing to delete.
-    machine.faults.add(sim::FaultRule{L"CreateDirectoryW", L"C:\\Program Files (x86)\\Corvalen", 5, -1, 0});
+    machine.faults.add(sim::FaultRule{L"NtCreateFile", L"C:\\Program Files (x86)\\Corvalen", 5, -1, 0});
     EXPECT_FALSE(run().printerCreated);
     EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.createpathfail")});
     EXPECT_TRUE(machine.shell.runs.empty());
@@ -192,7 +192,7 @@ TEST_F(PlugAndPlayTest, FolderFailuresAndTheFallbackFolder) {
     // A subfolder: the package folder goes again.
     machine.faults.clear();
     messages.clear();
-    machine.faults.add(sim::FaultRule{L"CreateDirectoryW", std::wstring(kPackage) + L"AMD64", 5, -1, 0});
+    machine.faults.add(sim::FaultRule{L"NtCreateFile", std::wstring(kPackage) + L"AMD64", 5, -1, 0});
     EXPECT_FALSE(run().printerCreated);
     EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.createpathfail")});
     EXPECT_FALSE(sim::simFolderExists(machine, kPackage));

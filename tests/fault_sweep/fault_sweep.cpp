@@ -29,7 +29,7 @@ Win32Error plausibleError(const std::wstring& op, const std::wstring& subject) {
     // went away answers 1722 to each of them.
     static const ByName kErrors[] = {
         {L"RegOpenKeyExW", 5}, {L"RegQueryValueExW", 2},
-        {L"CreateDirectoryW", 5}, {L"ReadFile", 5}, {L"MoveFileExW", 5},
+        {L"CreateDirectoryW", 5}, {L"NtCreateFile", 5}, {L"ReadFile", 5}, {L"MoveFileExW", 5},
         {L"DeleteFileW", 5}, {L"RemoveDirectoryW", 5}, {L"FindFirstFileW", 2}, {L"GetFileAttributesW", 2},
         {L"GetSystemDirectoryW", 5}, {L"SHGetSpecialFolderPathW", 2}, {L"Wow64DisableWow64FsRedirection", 5},
         {L"GetKernelObjectSecurity", 5},

@@ -67,7 +67,20 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // their driver: a listing that fails finds none, as an empty store does.
     if (i.is(L"FindFirstFileW") && i.subject.find(L"\\DriverStore\\FileRepository\\") != std::wstring::npos)
         return silent("orphan package search");
-    if (i.is(L"CreateDirectoryW")) return line({L"tip.createpathfail"});
+    // After each driver file is in place, its folder is listed for what a
+    // cut run left under a temporary name: a failed listing leaves those.
+    if (i.is(L"GetFileInformationByHandleEx") && i.subject.find(L"\\spool\\DRIVERS\\") != std::wstring::npos)
+        return silent("leftover temporary files");
+    // The package folder's levels and subfolders, made through the handle
+    // of the level above (a new file's name ends in ".tmp"); the base they
+    // are made below, opened by its path.
+    const std::wstring programFiles = L"C:\\Program Files (x86)";
+    if (i.is(L"NtCreateFile") && !i.subject.ends_with(L".tmp") && under(i.subject, programFiles))
+        return line({L"tip.createpathfail"});
+    if (i.is(L"CreateFileW") && equalsNoCase(i.subject, programFiles)) return line({L"tip.createpathfail"});
+    if ((i.is(L"NtOpenFile") || i.is(L"GetKernelObjectSecurity")) &&
+        equalsNoCase(i.subject, programFiles + L"\\Corvalen"))
+        return line({L"tip.createpathfail"});
     // The driver test after the print UI reads the installed drivers: a
     // failed read is a driver that is not there.
     if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});
@@ -80,18 +93,19 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
         if (set != w.context.modelDriverSets.end())
             for (const auto& common : set->second.commonFiles) {
                 const std::wstring name = common.substr(common.rfind(L'\\') + 1);
-                if (i.subject.size() >= name.size() &&
-                    equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name + L".partial"))
-                    return silent("optional common file");
-                if (equalsNoCase(std::wstring_view(i.subject).substr(i.subject.rfind(L'\\') + 1), name))
-                    return silent("optional common file");
+                // Its new file ("UNIDRV.DLL.~7.tmp") or its final name.
+                const std::wstring last = toLowerAscii(i.subject.substr(i.subject.rfind(L'\\') + 1));
+                const std::wstring lowerName = toLowerAscii(name);
+                if (last == lowerName || last.rfind(lowerName + L".", 0) == 0) return silent("optional common file");
             }
         // The clean-up walk does not report its failures.
         for (const wchar_t* op :
              {L"GetFileInformationByHandleEx", L"NtOpenFile", L"SetFileInformationByHandle", L"RemoveDirectoryW"})
             if (i.is(op)) return silent("package folder clean-up");
-        if (i.is(L"CreateFileW") && equalsNoCase(i.subject, package)) return silent("package folder clean-up");
     }
+    // The clean-up walk starts from the folder above the package folder.
+    if (i.is(L"CreateFileW") && equalsNoCase(i.subject, L"C:\\Program Files (x86)\\Corvalen"))
+        return silent("package folder clean-up");
     return {};
 }
 

@@ -79,7 +79,10 @@ void checkPackageFolder(InstallWorld& w, const Injection* injection) {
                                (injection->is(L"CreateFileW") || injection->is(L"GetFileInformationByHandleEx") ||
                                 injection->is(L"NtOpenFile") || injection->is(L"SetFileInformationByHandle") ||
                                 injection->is(L"RemoveDirectoryW")) &&
-                               (under(injection->subject, kPackageFolder) || equalsNoCase(injection->subject, kPackageFolder));
+                               (under(injection->subject, kPackageFolder) || equalsNoCase(injection->subject, kPackageFolder) ||
+                                // the walk starts from the folder above
+                                (injection->is(L"CreateFileW") &&
+                                 equalsNoCase(injection->subject, L"C:\\Program Files (x86)\\Corvalen")));
     EXPECT_TRUE(cleanupFailed) << "package folder left behind";
 }
 

@@ -65,11 +65,14 @@ TEST(ScenarioWriterTest, WhatTheProgramChangedIsWrittenBytesAndAll) {
     ASSERT_EQ(p.spooler.addPrinter(printer), err::kSuccess);
     ASSERT_EQ(p.spooler.setDefaultPrinter(printer.printerName), err::kSuccess);
     // A log with its byte-order mark and line ends, and a binary file.
-    ASSERT_EQ(p.fileSystem.createDirectory(L"C:\\ProgramData\\Corvalen"), err::kSuccess);
+    std::unique_ptr<OpenFolder> folder;
+    ASSERT_EQ(openFolderPath(p.fileSystem, L"C:\\ProgramData\\Corvalen", MissingLevels::Create, folder),
+              err::kSuccess);
     const std::vector<std::uint8_t> log = {0xEF, 0xBB, 0xBF, 'a', '\r', '\n', 'b', '\t', '"'};
-    ASSERT_EQ(p.fileSystem.writeFile(L"C:\\ProgramData\\Corvalen\\install.log", log), err::kSuccess);
+    ASSERT_EQ(writeFileInPlace(*folder, L"install.log", log), err::kSuccess);
     const std::vector<std::uint8_t> text = {'x', '\r', '\n', '&', '<', '\t'};
-    ASSERT_EQ(p.fileSystem.writeFile(L"C:\\ProgramData\\Corvalen\\notes.txt", text), err::kSuccess);
+    ASSERT_EQ(writeFileInPlace(*folder, L"notes.txt", text), err::kSuccess);
+    folder.reset();
     std::unique_ptr<ServiceManager> manager;
     std::unique_ptr<ServiceHandle> spooler;
     ASSERT_EQ(p.serviceControl.openManager(svc::kManagerAllAccess, manager), err::kSuccess);

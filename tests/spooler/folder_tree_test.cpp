@@ -69,7 +69,7 @@ TEST(FolderTreeTest, AFolderSwappedForALinkAtAnyPointOfTheWalkLeadsNowhere) {
         {L"SetFileInformationByHandle", 0, L"C:\\pkg\\x64\\3"},
         {L"SetFileInformationByHandle", 1, L"C:\\pkg\\x64"},
         {L"SetFileInformationByHandle", 3, L"C:\\pkg\\x64"},
-        {L"RemoveDirectoryW", 0, L"C:\\pkg"},
+        {L"SetFileInformationByHandle", 5, L"C:\\pkg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.operation) + L" " + std::to_wstring(c.skip) + L" " + c.path);

@@ -46,7 +46,7 @@ protected:
         ASSERT_EQ(context.settings.portName, name);
     }
     std::string logFileText() {
-        auto read = machine.platform().fileSystem.readFile(context.logFile->path());
+        auto read = context.logFile->readBack();
         return {read.value.begin(), read.value.end()};
     }
 };

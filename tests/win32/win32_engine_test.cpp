@@ -12,6 +12,7 @@
 #include "engine/outside_programs.h"
 #include "engine/printer_records.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/windows_api.h"
 #include "spooler/driver_environment.h"
 #include "spooler/inventory.h"
 
@@ -38,26 +39,67 @@ TEST(Win32EngineTest, FoldersFilesAndMovingIntoPlace) {
     deleteFolderTree(fs, root);
     ASSERT_EQ(createFolderPath(fs, root + L"\\a\\b\\c\\"), 0);
     EXPECT_EQ(createFolderPath(fs, root + L"\\a\\b"), 0);  // existing levels count as created
-    EXPECT_EQ(fs.createDirectory(root + L"\\a"), err::kAlreadyExists);
-    EXPECT_EQ(fs.createDirectory(root + L"\\missing\\x"), err::kPathNotFound);
+    std::unique_ptr<OpenFolder> top, a, c, missing;
+    ASSERT_EQ(fs.openFolder(root, top), err::kSuccess);
+    EXPECT_EQ(top->path(), root);
+    EXPECT_EQ(top->createFolder(L"a", FolderProtection::Inherited, a), err::kAlreadyExists);
+    EXPECT_EQ(fs.openFolder(root + L"\\missing\\x", missing), err::kPathNotFound);
+    ASSERT_EQ(openFolderPath(fs, root + L"\\a\\b\\c", MissingLevels::Fail, c), err::kSuccess);
 
+    // A new file under a unique name, renamed over the old one through its handle.
     const std::wstring file = root + L"\\a\\b\\c\\data.bin";
-    ASSERT_EQ(fs.writeFile(file, bytesOf("old")), err::kSuccess);
-    ASSERT_EQ(fs.writeFile(file + L".partial", bytesOf("new content")), err::kSuccess);
-    ASSERT_EQ(fs.replaceFile(file + L".partial", file), err::kSuccess);
+    ASSERT_EQ(writeFileInPlace(*c, L"data.bin", bytesOf("old")), err::kSuccess);
+    {
+        std::unique_ptr<NewFile> fresh;
+        ASSERT_EQ(c->createNewFile(L"data.bin", fresh), err::kSuccess);
+        EXPECT_EQ(fresh->name().rfind(L"data.bin.", 0), 0u);
+        ASSERT_EQ(fresh->write(bytesOf("new content")), err::kSuccess);
+        EXPECT_EQ(fresh->commit(L"data.bin", false), err::kAlreadyExists);
+        ASSERT_EQ(fresh->commit(L"data.bin", true), err::kSuccess);
+    }
+    {
+        std::unique_ptr<NewFile> dropped;
+        ASSERT_EQ(c->createNewFile(L"data.bin", dropped), err::kSuccess);
+        ASSERT_EQ(dropped->write(bytesOf("never kept")), err::kSuccess);
+    }  // not committed: deleted through its handle
     const auto read = fs.readFile(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value, bytesOf("new content"));
-    EXPECT_EQ(fs.attributes(file + L".partial").error, err::kFileNotFound);
     EXPECT_EQ(fs.readFile(root + L"\\nope.bin").error, err::kFileNotFound);
-
-    const auto listed = fs.findFiles(root + L"\\a\\b\\c\\*.*");
+    const auto listed = c->list();
     ASSERT_TRUE(listed.ok());
-    bool found = false;
-    for (const auto& e : listed.value) found = found || (e.name == L"data.bin" && !e.directory && e.size == 11);
-    EXPECT_TRUE(found);
-    EXPECT_EQ(fs.removeDirectory(root + L"\\a"), 145u);  // not empty
+    ASSERT_EQ(listed.value.size(), 1u);  // no temporary file stays
+    EXPECT_EQ(listed.value[0].name, L"data.bin");
+    EXPECT_EQ(listed.value[0].size, 11u);
 
+    // Appending, read back through the same handle while it is held.
+    {
+        std::unique_ptr<AppendFile> log;
+        ASSERT_EQ(c->openAppendFile(L"run.log", AppendOpen::OpenOrCreate, log), err::kSuccess);
+        const std::uint8_t bom[] = {0xEF, 0xBB, 0xBF};
+        ASSERT_EQ(log->append(bytesOf("line 1\r\n"), bom), err::kSuccess);
+        ASSERT_EQ(log->append(bytesOf("line 2\r\n"), bom), err::kSuccess);
+        const auto back = log->readAll();
+        ASSERT_TRUE(back.ok()) << back.error;
+        EXPECT_EQ(back.value, bytesOf("\xEF\xBB\xBFline 1\r\nline 2\r\n"));
+        std::unique_ptr<AppendFile> second;
+        EXPECT_EQ(c->openAppendFile(L"run.log", AppendOpen::CreateNew, second), err::kFileExists);
+    }
+    EXPECT_EQ(c->renameEntry(L"run.log", L"data.bin"), err::kAlreadyExists);
+    ASSERT_EQ(c->renameEntry(L"run.log", L"old.log"), err::kSuccess);
+    EXPECT_EQ(fs.attributes(root + L"\\a\\b\\c\\old.log").error, err::kSuccess);
+    EXPECT_EQ(c->openFolder(L"..", missing), static_cast<Win32Error>(ERROR_INVALID_NAME));
+    EXPECT_EQ(c->openFolder(L"data.bin", missing), static_cast<Win32Error>(ERROR_DIRECTORY));
+    c.reset();
+
+    const auto found = fs.findFiles(root + L"\\a\\b\\c\\*.*");
+    ASSERT_TRUE(found.ok());
+    bool seen = false;
+    for (const auto& e : found.value) seen = seen || (e.name == L"data.bin" && !e.directory && e.size == 11);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(top->deleteEntry(L"a"), 145u);  // not empty
+
+    top.reset();
     deleteFolderTree(fs, root);
     EXPECT_NE(fs.attributes(root).error, err::kSuccess);
 }
@@ -81,9 +123,9 @@ TEST(Win32EngineTest, SystemDirectoryCopyGoesToTheRealSystem32) {
         // Redirection is back on: system32 now means SysWOW64, where the file is not.
         EXPECT_NE(fs.attributes(system.value + L"\\pos_redir_test.tmp").error, err::kSuccess);
         EXPECT_EQ(fs.attributes(windows + L"\\Sysnative\\pos_redir_test.tmp").error, err::kSuccess);
-        EXPECT_EQ(fs.deleteFile(windows + L"\\Sysnative\\pos_redir_test.tmp"), err::kSuccess);
+        EXPECT_TRUE(::DeleteFileW((windows + L"\\Sysnative\\pos_redir_test.tmp").c_str()));
     } else {
-        EXPECT_EQ(fs.deleteFile(system.value + L"\\pos_redir_test.tmp"), err::kSuccess);
+        EXPECT_TRUE(::DeleteFileW((system.value + L"\\pos_redir_test.tmp").c_str()));
     }
 }
 
@@ -125,9 +167,10 @@ TEST(Win32EngineTest, StagesIntoTheNativeDriverDirectoryAndRegistersTheDriver) {
     std::vector<std::wstring> paths = set.packageFiles;
     const auto& arch = architectureFiles(set, p.system.nativeProcessorArchitecture());
     paths.insert(paths.end(), arch.begin(), arch.end());
+    std::unique_ptr<OpenFolder> folder;
+    ASSERT_EQ(p.fileSystem.openFolder(directory.value, folder), err::kSuccess) << wideToUtf8(directory.value);
     for (const auto& path : paths)
-        EXPECT_EQ(copyArchiveFile(resources, p.fileSystem, path, directory.value, names, scratch), err::kSuccess)
-            << wideToUtf8(path);
+        EXPECT_EQ(copyArchiveFile(resources, *folder, path, names, scratch), err::kSuccess) << wideToUtf8(path);
     EXPECT_EQ(names.size(), 4u);
     const std::wstring environment = nativeDriverEnvironment(p.system);
     const Win32Error e = p.spooler.addPrinterDriver(modelDriverInfo(set, names, environment), spool::kApdCopyAllFiles);

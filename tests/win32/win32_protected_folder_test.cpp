@@ -40,7 +40,7 @@ TEST(Win32OutsideProgramsTest, ACopyInTheCurrentFolderIsNeverStarted) {
     Platform& p = realPlatform();
     const std::wstring folder = testRoot(L"pos_planted_programs");
     deleteFolderTree(p.fileSystem, folder);
-    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));  // the test's own set-up, by path
     for (const wchar_t* name : {L"cmd.exe", L"rundll32.exe", L"certutil.exe"})
         ASSERT_TRUE(::CopyFileW(plantedProgram().c_str(), (folder + L"\\" + name).c_str(), FALSE)) << name;
     wchar_t previous[MAX_PATH];
@@ -93,16 +93,21 @@ TEST(Win32ProtectedFolderTest, FoldersAreCreatedAndJudgedNeverAFile) {
     FileSystem& fs = realPlatform().fileSystem;
     const std::wstring root = testRoot(L"pos_protected_test");
     deleteFolderTree(fs, root);
-    ASSERT_EQ(fs.createProtectedDirectory(root), err::kSuccess);
-    EXPECT_EQ(fs.createProtectedDirectory(root), err::kAlreadyExists);
-    EXPECT_TRUE(fs.onlyAdministratorsCanWrite(root).ok());
-    EXPECT_EQ(fs.createProtectedDirectory(root + L"\\missing\\x"), err::kPathNotFound);
+    std::unique_ptr<OpenFolder> drive, folder, again, file, none;
+    ASSERT_EQ(fs.openFolder(root.substr(0, 3), drive), err::kSuccess);
+    ASSERT_EQ(drive->createFolder(L"pos_protected_test", FolderProtection::AdministratorsOnly, folder), err::kSuccess);
+    EXPECT_EQ(drive->createFolder(L"pos_protected_test", FolderProtection::AdministratorsUsersRead, again),
+              err::kAlreadyExists);
+    EXPECT_TRUE(folder->onlyAdministratorsCanWrite().ok());
+    EXPECT_EQ(openFolderPath(fs, root + L"\\missing\\x", MissingLevels::Fail, none), err::kFileNotFound);
 
-    const std::wstring file = root + L"\\file.txt";
-    ASSERT_EQ(fs.writeFile(file, std::vector<std::uint8_t>{'x'}), err::kSuccess);
-    EXPECT_EQ(fs.onlyAdministratorsCanWrite(file).error, static_cast<Win32Error>(ERROR_DIRECTORY));
-    EXPECT_EQ(fs.onlyAdministratorsCanWrite(root + L"\\none").error, err::kFileNotFound);
+    ASSERT_EQ(writeFileInPlace(*folder, L"file.txt", std::vector<std::uint8_t>{'x'}), err::kSuccess);
+    EXPECT_EQ(folder->openFolder(L"file.txt", file), static_cast<Win32Error>(ERROR_DIRECTORY));
+    EXPECT_EQ(fs.openFolder(root + L"\\file.txt", file), static_cast<Win32Error>(ERROR_DIRECTORY));
+    EXPECT_EQ(folder->openFolder(L"none", none), err::kFileNotFound);
+    folder.reset();
     deleteFolderTree(fs, root);
+    EXPECT_FALSE(exists(root));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The <files> section of a scenario file: folders and files present on the
 // machine.
 //   <folder path="C:\Program Files (x86)\Corvalen"/>
-//   <folder path="C:\Corvalen" userwritable="1" link="0"/>  (permissions: see SimFileNode)
+//   <folder path="C:\Corvalen" userwritable="1" link="0" usersread="0"/>  (permissions: see SimFileNode)
 //   <file path="C:\...\RX-POS58.pcd" text="..." size="312" readonly="1"/>
 //   <file path="C:\...\install.log" hex="efbbbf3230..."/>
 // A file holds its text, its bytes in hex, or `size` bytes of 0x5A.
@@ -19,8 +19,10 @@ bool readFilesSection(ScenarioContext& ctx, const tk::XmlElement& e) {
         if (item.is(L"folder")) {
             auto userWritable = ctx.flag(item, L"userwritable", false);
             auto link = ctx.flag(item, L"link", false);
-            if (!userWritable || !link) return false;
+            auto usersRead = ctx.flag(item, L"usersread", true);
+            if (!userWritable || !link || !usersRead) return false;
             setSimFolderSecurity(ctx.machine, path, !*userWritable, *link);
+            if (!*usersRead) setSimFolderUsersMayRead(ctx.machine, path, false);
             continue;
         }
         if (!item.is(L"file")) return ctx.fail(L"unexpected <" + item.name + L">, expected <file> or <folder>");

@@ -142,6 +142,7 @@ void writeFilesSection(ScenarioXmlOut& out, SimMachine& m) {
             out.open(L"folder").attr(L"path", node.path);
             if (!node.adminOnly) out.flag(L"userwritable", true);
             if (node.reparsePoint) out.flag(L"link", true);
+            if (!node.usersMayRead) out.flag(L"usersread", false);
             out.close();
             continue;
         }

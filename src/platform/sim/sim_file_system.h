@@ -21,22 +21,13 @@ class SimFileSystem final : public FileSystem {
 public:
     explicit SimFileSystem(SimMachine& m) : m_(m) {}
 
-    Win32Error createDirectory(std::wstring_view path) override;
-    Win32Error writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) override;
-    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
-    Win32Error replaceFile(std::wstring_view from, std::wstring_view to) override;
-    Win32Error openAppendFile(std::wstring_view path, std::unique_ptr<AppendFile>& file) override;
-    Win32Error renamePath(std::wstring_view from, std::wstring_view to) override;
-    Win32Error deleteFile(std::wstring_view path) override;
     Win32Error openFolder(std::wstring_view path, std::unique_ptr<OpenFolder>& out) override;
-    Win32Error removeDirectory(std::wstring_view path) override;
+    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
     Result<std::vector<FileEntry>> findFiles(std::wstring_view pattern) override;
     Result<std::uint32_t> attributes(std::wstring_view path) override;
     Result<std::wstring> systemDirectory() override;
     Result<std::wstring> programFilesFolder() override;
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
-    Win32Error createProtectedDirectory(std::wstring_view path) override;
-    Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
 
 private:
     SimMachine& m_;
@@ -59,6 +50,13 @@ void setSimFolderSecurity(SimMachine& m, std::wstring_view path, bool adminOnly,
 [[nodiscard]] std::vector<std::wstring> simTreeBelow(SimMachine& m, std::wstring_view folder);
 // Makes the swap happen before that call (see SimSwap).
 void addSimSwap(SimMachine& m, SimSwap swap);
+// Makes the swap happen now (from a call hook: in the middle of a flow).
+void applySimSwapNow(SimMachine& m, const SimSwap& swap);
+// Another process holds the file open without sharing it (or lets it go).
+void setSimFileHeldByOther(SimMachine& m, std::wstring_view path, bool held);
+// Whether a folder's DACL lets Users read it.
+[[nodiscard]] std::optional<bool> simFolderUsersMayRead(SimMachine& m, std::wstring_view path);
+void setSimFolderUsersMayRead(SimMachine& m, std::wstring_view path, bool usersMayRead);
 // The program-files folder a 32-bit program sees on this machine.
 [[nodiscard]] std::wstring simProgramFilesFolder(const SimMachine& m);
 

@@ -28,6 +28,14 @@ struct SimFileNode {
     // Given when a handle is first opened to it; a handle keeps to its
     // node whatever happens to the path.
     std::uint64_t id = 0;
+    // A folder's DACL has an entry that lets Users read it.
+    bool usersMayRead = true;
+    // Another process holds the file open without sharing it: every open
+    // fails with 32.
+    bool heldByOther = false;
+    // Handles of the program open on it with write access: an open for
+    // reading that shares reading only fails with 32 meanwhile.
+    int writers = 0;
 };
 
 // A change someone else makes to the disk just before a call: the entry at
@@ -59,6 +67,8 @@ struct SimFilesState {
     // made with.
     bool keepsPermissions = true;
     std::uint64_t nextId = 0;
+    // The unique part of the next new file's name ("report.zip.~1.tmp").
+    std::uint64_t nextUniqueName = 0;
 };
 
 }  // namespace pos::sim

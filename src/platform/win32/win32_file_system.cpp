@@ -47,29 +47,6 @@ std::wstring extendedPath(std::wstring_view path) {
     return std::wstring(path);
 }
 
-Win32Error Win32FileSystem::createDirectory(std::wstring_view path) {
-    const std::wstring p(extendedPath(path));
-    return ::CreateDirectoryW(p.c_str(), nullptr) ? err::kSuccess : lastError();
-}
-
-Win32Error Win32FileSystem::writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) {
-    const std::wstring p(extendedPath(path));
-    UniqueKernelHandle file(::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return lastError();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!::WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) return lastError();
-        if (written == 0) return ERROR_WRITE_FAULT;
-        done += written;
-    }
-    // A close that fails may have lost buffered data.
-    if (!::CloseHandle(file.release())) return lastError();
-    return err::kSuccess;
-}
-
 Result<std::vector<std::uint8_t>> Win32FileSystem::readFile(std::wstring_view path) {
     using R = Result<std::vector<std::uint8_t>>;
     const std::wstring p(extendedPath(path));
@@ -90,27 +67,6 @@ Result<std::vector<std::uint8_t>> Win32FileSystem::readFile(std::wstring_view pa
     }
     out.resize(done);
     return R::success(std::move(out));
-}
-
-Win32Error Win32FileSystem::replaceFile(std::wstring_view from, std::wstring_view to) {
-    const std::wstring f(extendedPath(from)), t(extendedPath(to));
-    return ::MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? err::kSuccess
-                                                                                                  : lastError();
-}
-
-Win32Error Win32FileSystem::renamePath(std::wstring_view from, std::wstring_view to) {
-    const std::wstring source(extendedPath(from)), target(extendedPath(to));
-    return ::MoveFileExW(source.c_str(), target.c_str(), 0) ? err::kSuccess : lastError();
-}
-
-Win32Error Win32FileSystem::deleteFile(std::wstring_view path) {
-    const std::wstring p(extendedPath(path));
-    return ::DeleteFileW(p.c_str()) ? err::kSuccess : lastError();
-}
-
-Win32Error Win32FileSystem::removeDirectory(std::wstring_view path) {
-    const std::wstring p(extendedPath(path));
-    return ::RemoveDirectoryW(p.c_str()) ? err::kSuccess : lastError();
 }
 
 Result<std::vector<FileEntry>> Win32FileSystem::findFiles(std::wstring_view pattern) {

@@ -1,5 +1,5 @@
-// The real Windows FileSystem service (kernel32 file calls, shell32's
-// program-files folder, WOW64 redirection).
+// The real Windows FileSystem service (kernel32 and ntdll file calls,
+// shell32's program-files folder, WOW64 redirection).
 #pragma once
 
 #include "platform/file_system.h"
@@ -12,27 +12,49 @@ namespace pos::win32 {
 // stay as they are (the form would turn off their normalisation).
 [[nodiscard]] std::wstring extendedPath(std::wstring_view path);
 
-// Every path the file system takes goes through extendedPath.
+// Every path the file system takes goes through extendedPath. Nothing here
+// changes the disk by a path: openFolder gives the folder handles that do
+// (win32_folder_walk.cpp, win32_file_append.cpp, win32_folder_security.cpp).
 class Win32FileSystem final : public FileSystem {
 public:
-    Win32Error createDirectory(std::wstring_view path) override;
-    Win32Error writeFile(std::wstring_view path, std::span<const std::uint8_t> bytes) override;
-    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
-    Win32Error replaceFile(std::wstring_view from, std::wstring_view to) override;
-    Win32Error openAppendFile(std::wstring_view path, std::unique_ptr<AppendFile>& file) override;
-    Win32Error renamePath(std::wstring_view from, std::wstring_view to) override;
-    Win32Error deleteFile(std::wstring_view path) override;
     Win32Error openFolder(std::wstring_view path, std::unique_ptr<OpenFolder>& out) override;
-    Win32Error removeDirectory(std::wstring_view path) override;
+    Result<std::vector<std::uint8_t>> readFile(std::wstring_view path) override;
     Result<std::vector<FileEntry>> findFiles(std::wstring_view pattern) override;
     Result<std::uint32_t> attributes(std::wstring_view path) override;
     Result<std::wstring> systemDirectory() override;
     Result<std::wstring> programFilesFolder() override;
     // Redirection is per thread: the object must die on the thread that made it.
     std::unique_ptr<RedirectionSuspension> suspendRedirection() override;
-    // In win32_folder_security.cpp.
-    Win32Error createProtectedDirectory(std::wstring_view path) override;
-    Result<bool> onlyAdministratorsCanWrite(std::wstring_view path) override;
 };
+
+// The pieces the folder handles share (not for use outside this folder).
+namespace files {
+
+// GetLastError, never 0 after a call that reported failure.
+[[nodiscard]] Win32Error lastErrorOr(Win32Error fallback);
+// The path the system resolved an open handle to, every link followed, in
+// its plain form ("C:\x", "\\server\share\x").
+[[nodiscard]] Result<std::wstring> finalPath(void* handle);
+// Whether a final path is the path asked for (case-blind; short names of
+// the path asked for written out).
+[[nodiscard]] bool isPathAsked(const std::wstring& resolved, const std::wstring& asked);
+// NtCreateFile of `name` relative to the folder handle, never following a
+// link at the name (FILE_OPEN_REPARSE_POINT, synchronous); `descriptor` is
+// the new entry's security descriptor or null. The NT status becomes its
+// Win32 error.
+[[nodiscard]] Win32Error ntCreateRelative(void* folder, std::wstring_view name, std::uint32_t access,
+                                          std::uint32_t share, std::uint32_t disposition, std::uint32_t options,
+                                          void* descriptor, void*& handle);
+// Opens a file of a folder to append to (see OpenFolder::openAppendFile).
+[[nodiscard]] Win32Error openAppendRelative(void* folder, std::wstring_view name, AppendOpen how,
+                                            std::unique_ptr<AppendFile>& out);
+// The security descriptor a folder is made with (LocalFree it); null for
+// FolderProtection::Inherited or on failure.
+[[nodiscard]] void* folderDescriptor(FolderProtection protection);
+// Whether only administrators may change the folder behind the handle
+// (opened with READ_CONTROL).
+[[nodiscard]] Result<bool> onlyAdministratorsCanWrite(void* folder);
+
+}  // namespace files
 
 }  // namespace pos::win32

@@ -1,6 +1,7 @@
-// Folders only administrators may write: created with a protected DACL,
-// checked and reset through a handle that does not follow a link, so a
-// junction planted at the path is seen rather than walked through.
+// Folders only administrators may write: the descriptor they are created
+// with, and the judgement of one read through a folder's handle (opened
+// without following a link, so a junction planted at the path is seen
+// rather than walked through).
 #include "platform/win32/win32_folder_security.h"
 
 #include "platform/win32/win32_file_system.h"
@@ -36,53 +37,36 @@ struct LocalFreeDeleter {
 };
 using LocalSecurityDescriptor = std::unique_ptr<void, LocalFreeDeleter>;
 
-LocalSecurityDescriptor protectedDescriptor() {
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedFolder, SDDL_REVISION_1, &sd, nullptr))
-        return nullptr;
-    return LocalSecurityDescriptor(sd);
-}
-
-// The folder itself, never a link's target.
-Win32Error openFolderHandle(std::wstring_view path, DWORD access, UniqueKernelHandle& folder) {
-    const std::wstring p(path);
-    folder.reset(::CreateFileW(p.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!folder) return lastError();
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(folder.get(), &info)) return lastError();
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return err::kStoppedOnLink;
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
-    return err::kSuccess;
-}
-
 bool isTrusted(PSID sid, PSID administrators, PSID system, PSID installer) {
     return sid && (::EqualSid(sid, administrators) || ::EqualSid(sid, system) || (installer && ::EqualSid(sid, installer)));
 }
 
 }  // namespace
 
-Win32Error Win32FileSystem::createProtectedDirectory(std::wstring_view path) {
-    const LocalSecurityDescriptor sd = protectedDescriptor();
-    if (!sd) return lastError();
-    SECURITY_ATTRIBUTES attributes{sizeof(attributes), sd.get(), FALSE};
-    const std::wstring p(path);
-    if (::CreateDirectoryW(p.c_str(), &attributes)) return err::kSuccess;
-    return lastError();
+namespace files {
+
+void* folderDescriptor(FolderProtection protection) {
+    const wchar_t* sddl = protection == FolderProtection::AdministratorsOnly        ? kAdministratorsOnlyFolder
+                          : protection == FolderProtection::AdministratorsUsersRead ? kProtectedFolder
+                                                                                    : nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!sddl || !::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr))
+        return nullptr;
+    return sd;
 }
 
-Result<bool> Win32FileSystem::onlyAdministratorsCanWrite(std::wstring_view path) {
+Result<bool> onlyAdministratorsCanWrite(void* folder) {
     using R = Result<bool>;
-    UniqueKernelHandle folder;
-    if (const Win32Error e = openFolderHandle(path, READ_CONTROL, folder)) return R::failure(e);
     DWORD size = 0;
     const SECURITY_INFORMATION what = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    (void)::GetKernelObjectSecurity(folder.get(), what, nullptr, 0, &size);
+    (void)::GetKernelObjectSecurity(folder, what, nullptr, 0, &size);
     if (size == 0) return R::failure(lastError());
     std::vector<std::uint8_t> buffer(size);
-    if (!::GetKernelObjectSecurity(folder.get(), what, buffer.data(), size, &size)) return R::failure(lastError());
+    if (!::GetKernelObjectSecurity(folder, what, buffer.data(), size, &size)) return R::failure(lastError());
     return onlyAdministratorsWrite(buffer.data());
 }
+
+}  // namespace files
 
 Result<bool> onlyAdministratorsWrite(void* descriptor) {
     using R = Result<bool>;

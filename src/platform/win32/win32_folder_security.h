@@ -10,6 +10,9 @@ namespace pos::win32 {
 // and SYSTEM full control, Users read and execute, each inherited by what is
 // created inside.
 inline constexpr wchar_t kProtectedFolder[] = L"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)";
+// The same without the entry for Users: only Administrators and SYSTEM may
+// even read what is inside (the log folder).
+inline constexpr wchar_t kAdministratorsOnlyFolder[] = L"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)";
 
 // Whether a security descriptor (owner and DACL) lets only Administrators,
 // SYSTEM or the system's installer service write, delete or change the

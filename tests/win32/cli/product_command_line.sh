@@ -4,7 +4,8 @@
 # Wine's spooler cannot carry out, exits 1603 with a log file whose last
 # red line gives the system's reason. A /log naming a device, ending in a
 # dot or naming a stream exits 87 with one line saying why, and writes
-# nothing.
+# nothing. /report saves a zip that reads back, to a fresh folder and over
+# itself, and refuses the same paths.
 #
 # Wine's own exit status keeps 8 bits of the exit code, so each run goes
 # through a launcher that reports the whole code on its standard error.
@@ -64,3 +65,37 @@ for name in 'CON' 'nul.txt' 'x.log.' 'x.log:hidden'; do
   [ -z "$(ls -A "$bad_dir")" ] || fail "/log $name wrote into $bad_dir: $(ls -A "$bad_dir")"
 done
 echo "device names, trailing dots and streams refused"
+
+# The support report: to a fresh folder (made by the run), then over the
+# report there; each reads back as a zip whose install.log is the default
+# log, read through the handle the run writes it by (a run without /log
+# fills it first).
+run_product "$work/default-install.txt" /install /model 6 /port 'LPT1:' /generic /quiet
+[ "$code" = 1603 ] || fail "/install without /log exited $code, not 1603: $(cat "$work/default-install.txt")"
+report_unix="$work/reports/new_folder/shop12.zip"
+report_windows="$(winepath -w "$report_unix" 2>/dev/null || echo "Z:${report_unix//\//\\}")"
+for round in fresh over; do
+  run_product "$work/report-$round.txt" /report "$report_windows" /quiet
+  [ "$code" = 0 ] || fail "/report ($round) exited $code: $(cat "$work/report-$round.txt")"
+  [ -f "$report_unix" ] || fail "/report ($round) left no file at $report_unix"
+  python3 - "$report_unix" <<'PY' || fail "/report ($round): the zip does not read back as expected"
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    names = z.namelist()
+    assert names[:3] == ["version.txt", "system.txt", "install.log"], names
+    assert z.testzip() is None
+    log = z.read("install.log")
+    assert log.startswith(b"\xef\xbb\xbf") and b"Exit code: 1603" in log, log[:200]
+PY
+  # No temporary file stays beside it.
+  [ "$(ls -A "$(dirname "$report_unix")")" = "shop12.zip" ] || fail "/report ($round) left: $(ls -A "$(dirname "$report_unix")")"
+done
+echo "report saved to a fresh folder and over itself, the log inside whole"
+
+# Report paths the program refuses, as before: exit 87, nothing written.
+for bad in 'shop12.zip' "$bad_windows\\CON" "$bad_windows\\x.zip:hidden" "$bad_windows\\x.zip."; do
+  run_product "$work/badreport.txt" /report "$bad" /quiet
+  [ "$code" = 87 ] || fail "/report $bad exited $code, not 87: $(cat "$work/badreport.txt")"
+  [ -z "$(ls -A "$bad_dir")" ] || fail "/report $bad wrote into $bad_dir: $(ls -A "$bad_dir")"
+done
+echo "bad report paths refused"

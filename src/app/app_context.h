@@ -135,6 +135,10 @@ public:
     // empties the lists of its own inputs.
     InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
     RemovalOutcome removeOldDrivers(InstallJobInputs& job);
+    // The job's removal lists afresh from the spooler (started once when it
+    // answers nothing), chosen for the job's model; a read that failed is
+    // kept in the job for the removal to tell.
+    void readOldDrivers(InstallJobInputs& job) const;
 
     // What the wizard's pages ask of the application (app_wizard*.cpp), on
     // the UI thread. The page's lists: the installed printers and drivers

@@ -76,7 +76,14 @@ InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCall
         log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
     const InstallServices os = installServices();
     if (!generic) RegisterPortMonitor(job, os, resources(), log);
-    if (job.settings.deleteOldDriver == 1) result.restartNeeded = removeOldDrivers(job).restartNeeded;
+    if (job.settings.deleteOldDriver == 1) {
+        // Read on the job's own thread: the lists the page showed may be
+        // stale, or empty from a spooler that was stopped then.
+        readOldDrivers(job);
+        const RemovalOutcome removal = removeOldDrivers(job);
+        result.restartNeeded = removal.restartNeeded;
+        result.removalFailed = removal.failed;
+    }
     if (generic) job.settings.driverName = std::wstring(kGenericDriverName);
     LogInstallInfo(job, os.spooler, log);
     if (generic) {

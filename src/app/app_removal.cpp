@@ -2,6 +2,7 @@
 // application context: the selection on the context's lists, and the
 // removal with the progress page's animation around it.
 #include "app/app_context.h"
+#include "spooler/inventory.h"
 #include "spooler/removal.h"
 
 namespace pos {
@@ -10,6 +11,15 @@ void AppContext::selectOldDriversForRemoval() {
     const auto set = modelDriverSets.find(settings.modelId);
     const std::wstring name = set != modelDriverSets.end() ? set->second.driverName : std::wstring();
     SelectOldDrivers(name, installedDrivers, installedPrinters, driversToDelete, printersToDelete);
+}
+
+void AppContext::readOldDrivers(InstallJobInputs& job) const {
+    Platform& os = platform();
+    std::vector<InventoryEntry> printers;
+    job.inventoryError =
+        readInstalledLists({os.spooler, os.system, os.serviceControl, os.clock}, job.installedDrivers, printers);
+    const std::wstring name = job.driverSet ? job.driverSet->driverName : std::wstring();
+    SelectOldDrivers(name, job.installedDrivers, printers, job.driversToDelete, job.printersToDelete);
 }
 
 RemovalOutcome AppContext::removeOldDrivers() {
@@ -33,7 +43,8 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     show(WizardPart::RunningRow, false);
     AppInstallLog log = installLog(job.mainWindow);
     const RemovalOutcome outcome =
-        RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+        RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log,
+                         job.inventoryError);
     job.printersToDelete.clear();
     job.driversToDelete.clear();
     show(WizardPart::RemovalAnimation, false);

@@ -51,7 +51,7 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
     if (createNewPort) {
         if (!c.platform().session.elevated()) {
             out.tell(c.text(L"tip.needadmin"));
-            return exitcode::kNotElevated;
+            return exitcode::kElevationRequired;
         }
         if (auto e = createPort(o, out)) return *e;
         // The new port is checked again by its name alone: with its address

@@ -58,7 +58,17 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         log.append(log.text(L"tip.createpathfail"), true, false);
         return;
     }
-    const auto cleanup = scopeExit([&] { deleteFolderTree(files, folder); });
+    // A program started from the folder that may still run keeps it: its
+    // files are not deleted under it, and the log names what is left.
+    bool programMayRun = false;
+    const auto cleanup = scopeExit([&] {
+        if (programMayRun) log.append(log.text(L"tip.folderkept", folder), true, false);
+        else deleteFolderTree(files, folder);
+    });
+    const auto failed = [&](const ProgramRun& run, std::wstring_view program) {
+        programMayRun = programMayRun || run.mayStillRun;
+        return loggedProgramFailure(run, program, log);
+    };
     log.append(log.text(L"tip.startcopyfile"), false, false);
 
     std::vector<std::wstring> subfolders(set.archFolders.begin(), set.archFolders.end());
@@ -116,9 +126,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     const bool vistaOrLater = IsVistaOrLater(p.system);
-    if (vistaOrLater && loggedTimeout(addTrustedPublisher(p.fileSystem, p.shell, folder + set.certificateFile,
-                                                          job.mainWindow),
-                                      commands::kCertUtil, log))
+    if (vistaOrLater &&
+        failed(addTrustedPublisher(p.fileSystem, p.shell, folder + set.certificateFile, job.mainWindow),
+               commands::kCertUtil))
         return;
 
     const std::wstring infPath = folder + set.infName;
@@ -128,10 +138,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
     // quiet install shows nothing, and asks the print UI for no questions.
     std::wstring printUi = fillCommand(commands::kPrintUiInstall, {set.driverName, infPath});
     if (job.settings.quiet) printUi += commands::kPrintUiQuiet;
-    if (loggedTimeout(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll, printUi,
-                                              job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal,
-                                              job.mainWindow),
-                      commands::kRunDll, log))
+    if (failed(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll, printUi,
+                                       job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal, job.mainWindow),
+               commands::kRunDll))
         return;
 
     if (!driverExists(p.spooler, p.system, set.driverName)) {
@@ -146,15 +155,14 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         if (p.pnpInstaller.createDeviceInfoList(job.mainWindow.native, list) == err::kSuccess) {
             (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
             p.clock.sleep(100);
-            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
-                                         fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
-                                         shellexec::kHide, job.mainWindow),
-                              tool, log))
+            if (failed(runAndWait(p.fileSystem, p.shell, folder + tool,
+                                  fillCommand(commands::kDevconInstall, {infPath, kHardwareId}), shellexec::kHide,
+                                  job.mainWindow),
+                       tool))
                 return;
-            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
-                                         fillCommand(commands::kDevconRemove, {kHardwareId}), shellexec::kHide,
-                                         job.mainWindow),
-                              tool, log))
+            if (failed(runAndWait(p.fileSystem, p.shell, folder + tool, fillCommand(commands::kDevconRemove, {kHardwareId}),
+                                  shellexec::kHide, job.mainWindow),
+                       tool))
                 return;
         }
         if (!driverExists(p.spooler, p.system, set.driverName)) {
@@ -173,7 +181,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
-    if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(name);
+    if (job.settings.setDefault == 1) SetDefaultPrinterLogged(p.spooler, name, log, result);
     result.printerCreated = true;
 }
 

@@ -80,6 +80,7 @@ inline constexpr Win32Error kInvalidServiceControl = 1052;
 inline constexpr Win32Error kServiceRequestTimeout = 1053;
 inline constexpr Win32Error kServiceDatabaseLocked = 1055;
 inline constexpr Win32Error kServiceAlreadyRunning = 1056;
+inline constexpr Win32Error kServiceDependencyFail = 1068;
 inline constexpr Win32Error kServiceDisabled = 1058;
 inline constexpr Win32Error kServiceDoesNotExist = 1060;
 inline constexpr Win32Error kServiceCannotAcceptControl = 1061;

@@ -65,6 +65,9 @@ std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
 }
 
 InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
+    // A logoff or shutdown waits for the job: cut halfway it would leave the
+    // spooler stopped or the printer half made.
+    const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
     InstallResult result;
     AppInstallLog log = installLog(job.mainWindow);
     // A test build says first that this install cannot succeed, and why

@@ -36,6 +36,8 @@ RemovalServices AppContext::removalServices() const {
 }
 
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
+    // A logoff or shutdown waits for the removal (it stops the spooler).
+    const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
     const auto show = [&](WizardPart part, bool on) { view().show(job.mainWindow, part, on); };
     show(WizardPart::RemovalAnimation, true);
     show(WizardPart::FinishedRow, true);

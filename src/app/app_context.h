@@ -94,6 +94,11 @@ public:
     JobOutcomePtr sendTestData(int selectedPort, tk::MessageBoxes& boxes);
     JobOutcomePtr buildTestDocument(int selectedPort, tk::MessageBoxes& boxes);
     JobOutcomePtr buildSelfTest(int selectedPort, tk::MessageBoxes& boxes);
+    // The same with boxes that the worker keeps alive for as long as it runs
+    // (a window's mailbox, which may go before the worker).
+    JobOutcomePtr sendTestData(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
+    JobOutcomePtr buildTestDocument(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
+    JobOutcomePtr buildSelfTest(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
 
     // Removal of the chosen model's old printers and drivers (app_removal.cpp):
     // the selection made when the install job starts, and the removal itself

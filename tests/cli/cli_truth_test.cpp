@@ -78,8 +78,9 @@ TEST_P(CliUnreadListTest, FailsTheRemovalInRedAndRemovesNothingByGuess) {
     EXPECT_EQ(run(c.line), code::kFailure) << logText();
     EXPECT_TRUE(redLineHas(reason(c.reason))) << logText();
     // An install may stop sooner, at its port (the same spooler).
-    if (std::wstring_view(c.line).starts_with(L"/remove"))
+    if (std::wstring_view(c.line).starts_with(L"/remove")) {
         EXPECT_TRUE(redLineHas("The installed printers and drivers could not be read")) << logText();
+    }
     EXPECT_NE(printer(L"RX-POS58"), nullptr);
 }
 

@@ -45,8 +45,8 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // printerExists counts a failed enumeration as "no such printer": the
     // name stays as it is, and a clash then fails AddPrinterW, which reports it.
     if (i.is(L"EnumPrintersW")) return silent("name test");
-    // Making the new printer the default is not checked.
-    if (i.is(L"SetDefaultPrinterW")) return silent("set default");
+    // Making the new printer the default is told with its reason.
+    if (i.is(L"SetDefaultPrinterW")) return line({L"tip.setdefaultfail"});
     // Facts (version, WOW64) fall back to defaults; the system's texts
     // themselves leave the reason empty.
     if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process") || i.is(L"FormatMessageW")) return silent("facts");
@@ -65,8 +65,9 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     if (i.is(L"GetFileAttributesW")) return silent("folder probe");
     if (i.is(L"CreateDirectoryW")) return line({L"tip.createpathfail"});
     // The driver test after the print UI reads the installed drivers: a
-    // failed read is a driver that is not there.
-    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});
+    // failed read is a driver that is not there. The removal's read of the
+    // old drivers says that it could not read them.
+    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2", L"tip.readinventoryfail"});
     if (i.is(L"SetupDiCreateDeviceInfoList") || i.is(L"UpdateDriverForPlugAndPlayDevicesW"))
         return silent("plug-and-play installer: the driver test decides");
     const std::wstring package = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver";

@@ -3,12 +3,10 @@
 // same waits in the window until the job has ended with the spooler running.
 #include "ui/wizard_fixture.h"
 
-#include <atomic>
-#include <memory>
+#include <chrono>
 #include <thread>
 
 #include "base/text.h"
-#include "ui/popups/gated_services.h"
 #include "toolkit/window/system_messages.h"
 
 namespace pos::test {
@@ -34,19 +32,13 @@ TEST_F(SessionEndTest, TheEndIsRefusedWithAReasonThenWaitsForTheJob) {
     (void)window->sendMessage(tk::wm::kQueryEndSession, 0, 0);
     EXPECT_EQ(blockReason(), L"");
 
-    // The worker waits in its first system call after the removal began
-    // (the spooler about to stop) until the test lets it go.
-    auto gate = std::make_shared<Gate>();
-    gate->hold();
-    struct Release {
-        std::shared_ptr<Gate> gate;
-        ~Release() { gate->release(); }
-    } release{gate};
-    machine.faults.setCallHook([gate, ui = std::this_thread::get_id()](std::wstring_view operation, std::wstring_view) {
-        if (std::this_thread::get_id() != ui && operation == L"OpenSCManagerW") gate->enter();
-    });
+    // The job takes its hold first thing; its first line then waits for
+    // this thread, which pumps nothing until the session's end below.
     ASSERT_TRUE(u.click(L"btn_start_install"));
-    ASSERT_TRUE(u.pumpUntil([&] { return gate->arrivals() > 0; }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!machine.platform().session.sessionEndHeld() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(machine.platform().session.sessionEndHeld());
 
     EXPECT_EQ(window->sendMessage(tk::wm::kQueryEndSession, 0, 0), 0);
     EXPECT_EQ(blockReason(), text(L"tip.sessionblock"));
@@ -54,9 +46,7 @@ TEST_F(SessionEndTest, TheEndIsRefusedWithAReasonThenWaitsForTheJob) {
     // The session ends all the same: the window returns only once the job
     // has ended, handling the job's lines meanwhile (it would otherwise
     // wait for itself).
-    gate->release();
     (void)window->sendMessage(tk::wm::kEndSession, 1, 0);
-    machine.faults.setCallHook(nullptr);
     EXPECT_FALSE(machine.platform().session.sessionEndHeld());
     EXPECT_EQ(blockReason(), L"");
     for (const auto& service : machine.services.services) EXPECT_EQ(service.state, svc::kRunning) << wideToUtf8(service.name);

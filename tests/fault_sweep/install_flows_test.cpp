@@ -69,6 +69,8 @@ bool leftByCleanup(const std::wstring& path, const Injection& i) {
     if (i.is(L"SetFileInformationByHandle")) return equalsNoCase(path, i.subject);
     if (i.is(L"CreateFileW") || i.is(L"GetFileInformationByHandleEx") || i.is(L"NtOpenFile"))
         return under(path, i.subject);
+    // A program whose wait failed may still run from the folder: it stays.
+    if (i.is(L"WaitForSingleObject")) return true;
     return false;
 }
 
@@ -80,6 +82,12 @@ void checkPackageFolder(InstallWorld& w, const Injection* injection) {
                                 injection->is(L"NtOpenFile") || injection->is(L"SetFileInformationByHandle") ||
                                 injection->is(L"RemoveDirectoryW")) &&
                                (under(injection->subject, kPackageFolder) || equalsNoCase(injection->subject, kPackageFolder));
+    // A program whose wait failed may still run from it: kept, and named.
+    if (injection && injection->is(L"WaitForSingleObject")) {
+        EXPECT_TRUE(w.logged(fillFormat(w.text(L"tip.folderkept"), std::wstring(kPackageFolder) + L"\\")))
+            << w.logDump();
+        return;
+    }
     EXPECT_TRUE(cleanupFailed) << "package folder left behind";
 }
 

@@ -94,6 +94,11 @@ public:
     JobOutcomePtr sendTestData(int selectedPort, tk::MessageBoxes& boxes);
     JobOutcomePtr buildTestDocument(int selectedPort, tk::MessageBoxes& boxes);
     JobOutcomePtr buildSelfTest(int selectedPort, tk::MessageBoxes& boxes);
+    // The same with boxes that the worker keeps alive for as long as it runs
+    // (a window's mailbox, which may go before the worker).
+    JobOutcomePtr sendTestData(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
+    JobOutcomePtr buildTestDocument(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
+    JobOutcomePtr buildSelfTest(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
 
     // Removal of the chosen model's old printers and drivers (app_removal.cpp):
     // the selection made when the install job starts, and the removal itself
@@ -135,6 +140,10 @@ public:
     // empties the lists of its own inputs.
     InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
     RemovalOutcome removeOldDrivers(InstallJobInputs& job);
+    // The job's removal lists afresh from the spooler (started once when it
+    // answers nothing), chosen for the job's model; a read that failed is
+    // kept in the job for the removal to tell.
+    void readOldDrivers(InstallJobInputs& job) const;
 
     // What the wizard's pages ask of the application (app_wizard*.cpp), on
     // the UI thread. The page's lists: the installed printers and drivers

@@ -65,6 +65,9 @@ std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
 }
 
 InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
+    // A logoff or shutdown waits for the job: cut halfway it would leave the
+    // spooler stopped or the printer half made.
+    const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
     InstallResult result;
     AppInstallLog log = installLog(job.mainWindow);
     // A test build says first that this install cannot succeed, and why
@@ -76,7 +79,14 @@ InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCall
         log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
     const InstallServices os = installServices();
     if (!generic) RegisterPortMonitor(job, os, resources(), log);
-    if (job.settings.deleteOldDriver == 1) result.restartNeeded = removeOldDrivers(job).restartNeeded;
+    if (job.settings.deleteOldDriver == 1) {
+        // Read on the job's own thread: the lists the page showed may be
+        // stale, or empty from a spooler that was stopped then.
+        readOldDrivers(job);
+        const RemovalOutcome removal = removeOldDrivers(job);
+        result.restartNeeded = removal.restartNeeded;
+        result.removalFailed = removal.failed;
+    }
     if (generic) job.settings.driverName = std::wstring(kGenericDriverName);
     LogInstallInfo(job, os.spooler, log);
     if (generic) {

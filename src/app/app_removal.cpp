@@ -2,6 +2,7 @@
 // application context: the selection on the context's lists, and the
 // removal with the progress page's animation around it.
 #include "app/app_context.h"
+#include "spooler/inventory.h"
 #include "spooler/orphan_packages.h"
 #include "spooler/removal.h"
 
@@ -11,6 +12,15 @@ void AppContext::selectOldDriversForRemoval() {
     const auto set = modelDriverSets.find(settings.modelId);
     const std::wstring name = set != modelDriverSets.end() ? set->second.driverName : std::wstring();
     SelectOldDrivers(name, installedDrivers, installedPrinters, driversToDelete, printersToDelete);
+}
+
+void AppContext::readOldDrivers(InstallJobInputs& job) const {
+    Platform& os = platform();
+    std::vector<InventoryEntry> printers;
+    job.inventoryError =
+        readInstalledLists({os.spooler, os.system, os.serviceControl, os.clock}, job.installedDrivers, printers);
+    const std::wstring name = job.driverSet ? job.driverSet->driverName : std::wstring();
+    SelectOldDrivers(name, job.installedDrivers, printers, job.driversToDelete, job.printersToDelete);
 }
 
 RemovalOutcome AppContext::removeOldDrivers() {
@@ -27,6 +37,8 @@ RemovalServices AppContext::removalServices() const {
 }
 
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
+    // A logoff or shutdown waits for the removal (it stops the spooler).
+    const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
     const auto show = [&](WizardPart part, bool on) { view().show(job.mainWindow, part, on); };
     show(WizardPart::RemovalAnimation, true);
     show(WizardPart::FinishedRow, true);
@@ -34,10 +46,11 @@ RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     show(WizardPart::RunningRow, false);
     AppInstallLog log = installLog(job.mainWindow);
     RemovalOutcome outcome =
-        RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log);
+        RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log,
+                         job.inventoryError);
     // A package whose driver an earlier, cut run deleted is in no list:
-    // the store is searched for the model's own.
-    if (job.driverSet) {
+    // the store is searched for the model's own, once the lists were read.
+    if (job.driverSet && job.inventoryError == err::kSuccess) {
         Platform& os = platform();
         const RemovalOutcome orphans =
             RemoveOrphanDriverPackages({os.spooler, os.system, os.fileSystem}, job.driverSet->infName,

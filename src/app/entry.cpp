@@ -50,12 +50,21 @@ int runInstaller(EntryServices& services, void* instanceHandle) {
     // One install at a time on the machine: a second wizard, or one started
     // while a command-line install runs, says so and ends.
     std::unique_ptr<NamedLock> lock;
-    if (acquireInstallLock(services.platform.session, lock) == err::kLockHeld) {
+    if (const Win32Error e = acquireInstallLock(services.platform.session, lock); e == err::kLockHeld) {
         loadStartLanguage(context.resources(), context.defaultLanguage());
         services.toolkit.messageBoxes().show(tk::WindowHandle{}, context.text(L"tip.anotherinstall"),
                                              context.text(L"tip.dlgtitle"), tk::mb::kIconInformation);
         endProcess(services);
         return kAnotherInstallRunning;
+    } else if (e != err::kSuccess) {
+        // Without the lock two installs could run at once: the wizard does
+        // not start, and says why.
+        loadStartLanguage(context.resources(), context.defaultLanguage());
+        services.toolkit.messageBoxes().show(
+            tk::WindowHandle{}, context.text(L"tip.lockfail", context.errorText(e)), context.text(L"tip.dlgtitle"),
+            tk::mb::kIconInformation);
+        endProcess(services);
+        return kStartFailed;
     }
     // Every install of the wizard is appended to the log file as well.
     const PreparedLogFile logFile = prepareDefaultLogFile(services.platform.session, services.platform.fileSystem, services.platform.clock);

@@ -56,9 +56,13 @@ void endProcess(EntryServices& services, ComUse com = ComUse::ComAndOle);
 // The exit code of a wizard that did not start because another install
 // runs (ERROR_INSTALL_ALREADY_RUNNING).
 inline constexpr int kAnotherInstallRunning = 1618;
+// The exit code of a wizard that could not take the install lock for any
+// other reason (ERROR_INSTALL_FAILURE).
+inline constexpr int kStartFailed = 1603;
 
 // The entry function: returns the process exit code (0; 1618 after telling
-// the user when another install holds the install lock). It returns only
+// the user when another install holds the install lock; 1603 after telling
+// why when the lock could not be taken otherwise). It returns only
 // after every job of the context has ended: the window does not close under
 // a running install, and the workers of popups are stopped and joined.
 int runInstaller(EntryServices& services, void* instanceHandle);

@@ -128,4 +128,19 @@ void JobRunner::joinAll() noexcept {
     }
 }
 
+bool JobRunner::joinAllFor(std::chrono::milliseconds limit) noexcept {
+    {
+        std::unique_lock lock(mutex_);
+        const auto self = std::this_thread::get_id();
+        const bool ended = finishedChanged_.wait_for(lock, limit, [&] {
+            for (const auto& [id, entry] : jobs_)
+                if (!entry.finished && entry.thread.get_id() != self) return false;
+            return true;
+        });
+        if (!ended) return false;
+    }
+    joinAll();
+    return true;
+}
+
 }  // namespace pos

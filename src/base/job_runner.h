@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,9 @@ public:
     // end. A job that joins itself returns at once instead of deadlocking.
     void join(JobId id) noexcept;
     void joinAll() noexcept;
+    // joinAll, when every job (but the caller's own) has ended within the
+    // limit; false, and nothing joined, when one still runs then.
+    [[nodiscard]] bool joinAllFor(std::chrono::milliseconds limit) noexcept;
 
 private:
     struct Entry {

@@ -33,13 +33,20 @@ bool addressLooksValid(std::wstring_view address) {
 
 }  // namespace
 
-void listPortsOfRunningSpooler(AppContext& c) {
+Win32Error listPortsOfRunningSpooler(AppContext& c) {
     Platform& p = c.platform();
-    ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
-    if (!c.ports.empty()) return;
+    Win32Error e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
+    if (e == err::kSuccess && !c.ports.empty()) return e;
     // A stopped spooler lists no ports: start it and ask again. Asking first
     // spares the service manager's round trips when it runs, as it mostly does.
-    if (startSpooler(p.serviceControl, p.clock) != -1) ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
+    if (startSpooler(p.serviceControl, p.clock) != -1) e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
+    return e;
+}
+
+int portListFailed(CommandOutput& out, Win32Error error) {
+    AppContext& c = out.context();
+    out.fail(c.text(L"cli.error.portlist", systemErrorText(c.platform().errors, c.languageId, error)));
+    return exitcode::kFailure;
 }
 
 CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver) {
@@ -51,8 +58,9 @@ CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDr
 
 CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached) {
     AppContext& c = out.context();
-    listPortsOfRunningSpooler(c);
     create = false;
+    // Ports that could not be read say nothing about the one asked for.
+    if (const Win32Error e = listPortsOfRunningSpooler(c)) return portListFailed(out, e);
     bool exists = false;
     for (const auto& port : c.ports) exists = exists || port.name == o.port;
     // A queue may be made on a USB port whose printer is not plugged in yet;
@@ -101,9 +109,14 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
         out.tell(c.text(L"tip.needadmin"));
         return exitcode::kNotElevated;
     }
-    if (acquireInstallLock(p.session, lock) != err::kSuccess) {
+    // 1618 tells a deployment tool to try again later: only for a lock that
+    // another run holds, never for one that could not be made.
+    if (const Win32Error e = acquireInstallLock(p.session, lock); e == err::kLockHeld) {
         out.tell(c.text(L"tip.anotherinstall"));
         return exitcode::kAnotherInstall;
+    } else if (e != err::kSuccess) {
+        out.tell(c.text(L"tip.lockfail", systemErrorText(p.errors, c.languageId, e)));
+        return exitcode::kFailure;
     }
     // From here the command changes the machine: Ctrl+C or Ctrl+Break in its
     // console must not end it halfway.

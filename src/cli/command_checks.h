@@ -15,14 +15,18 @@ namespace pos::cli {
 // An exit code when the check failed (the reason told), nothing when it passed.
 using CheckResult = std::optional<int>;
 
-// The context's ports afresh, from a spooler started when it was stopped.
-void listPortsOfRunningSpooler(AppContext& c);
+// The context's ports afresh, from a spooler started when it was stopped:
+// 0, or the spooler's error when they could not be read.
+[[nodiscard]] Win32Error listPortsOfRunningSpooler(AppContext& c);
+// Tells that the ports could not be read, with the system's reason: 1603.
+[[nodiscard]] int portListFailed(CommandOutput& out, Win32Error error);
 
 // The model is in the catalog and, when `needsDriver`, has a driver set.
 [[nodiscard]] CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver);
 // The port exists (the context's ports are listed afresh; a USB port only
 // with its printer attached when `mustBeAttached`), or is a new "IP_" port
-// given with /address and /tcpport; `create` tells which.
+// given with /address and /tcpport; `create` tells which. Ports that
+// cannot be read fail the check with 1603.
 [[nodiscard]] CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached);
 // The printer name (when given) and the log file's path (when given) are
 // usable.

@@ -1,5 +1,6 @@
 #include "cli/command_entry.h"
 
+#include <chrono>
 #include <utility>
 
 #include "app/app_context.h"
@@ -8,6 +9,14 @@
 #include "i18n/language_loader.h"
 
 namespace pos::cli {
+namespace {
+
+// How long the command waits for a worker left running when its result is
+// in (a test print past its limit): its device and network waits end
+// within this.
+constexpr std::chrono::seconds kLeftJobsWait{15};
+
+}  // namespace
 
 bool hasArguments(std::wstring_view commandLine) {
     return commandLine.find_first_not_of(L" \t\r\n") != std::wstring_view::npos;
@@ -26,8 +35,12 @@ int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_v
     loadStartLanguage(context->resources(), context->defaultLanguage());
     CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
     const int code = runCommand(command, commandLine, out);
-    // A test print's worker may still be sending: the command ends after it.
-    context->jobs.joinAll();
+    // A test print's worker may still be sending: the command waits a little
+    // for it to stop (its device waits are bounded), but a worker held past
+    // that by the system does not keep the process: the test print's limit
+    // bounds the command.
+    context->jobs.requestStopAll();
+    if (!context->jobs.joinAllFor(kLeftJobsWait)) return code;
     endProcess(services, com);
     return code;
 }

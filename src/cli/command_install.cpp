@@ -6,18 +6,10 @@
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
 #include "engine/install_steps.h"
-#include "spooler/inventory.h"
 #include "sysinfo/protected_print.h"
 
 namespace pos::cli {
 namespace {
-
-// The model's old printers and drivers, chosen as the wizard chooses them.
-void selectOldDrivers(AppContext& c) {
-    listInstalledDrivers(c.platform().spooler, c.platform().system, c.installedDrivers);
-    listInstalledPrinters(c.platform().spooler, c.platform().system, c.installedPrinters);
-    c.selectOldDriversForRemoval();
-}
 
 int finish(CommandOutput& out, int code) {
     if (out.context().logFile) out.context().logFile->write(out.context().text(L"cli.exitcode", decimal(code)), false);
@@ -65,9 +57,9 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
         }
         s.useGenericDriver = true;
     }
-    selectOldDrivers(c);
 
-    // The job's inputs are taken here; the job names the printer after the
+    // The job's inputs are taken here (with /removeold the job reads the old
+    // printers and drivers itself); the job names the printer after the
     // set, which /name changes for this job only. Its end comes back to
     // this thread and is stored in the context here.
     InstallJobInputs job = c.installJobInputs();
@@ -80,7 +72,10 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
                        });
     c.applyInstallJobEnd(end);
     const InstallResult& result = end.result;
-    if (!result.printerCreated) return finish(out, exitcode::kFailure);
+    // A printer made after a removal that left old ones, or without the
+    // default or port it was asked for, is not the install that was asked.
+    if (!result.printerCreated || result.removalFailed || result.settingFailed)
+        return finish(out, exitcode::kFailure);
     return finish(out, result.restartNeeded ? exitcode::kRestartNeeded : exitcode::kSuccess);
 }
 
@@ -91,18 +86,21 @@ int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOut
     std::unique_ptr<NamedLock> lock;
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
     c.settings.modelId = c.settings.listModelId = *o.model;
-    selectOldDrivers(c);
     InstallJobInputs job = c.installJobInputs();
     RemovalOutcome outcome;
     const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
     runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &job, &outcome](tk::WindowHandle logWindow) {
         job.mainWindow = logWindow;
+        c.readOldDrivers(job);
         outcome = c.removeOldDrivers(job);
     });
     c.printersToDelete.clear();
     c.driversToDelete.clear();
-    if (outcome.restartNeeded) return finish(out, exitcode::kRestartNeeded);
-    return finish(out, outcome.failed ? exitcode::kFailure : exitcode::kSuccess);
+    // Every refusal (a list not read, a delete refused, the spooler left
+    // down) fails the removal, a driver in use included: nothing schedules
+    // its deletion for the restart.
+    if (outcome.failed) return finish(out, exitcode::kFailure);
+    return finish(out, outcome.restartNeeded ? exitcode::kRestartNeeded : exitcode::kSuccess);
 }
 
 }  // namespace pos::cli

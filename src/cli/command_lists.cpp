@@ -9,22 +9,21 @@
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
 #include "engine/log_file.h"
+#include "platform/error_text.h"
 #include "ports/port_inventory.h"
 #include "ports/usb_port_mapping.h"
 
 namespace pos::cli {
 namespace {
 
-std::vector<std::wstring> portRecords(AppContext& c) {
-    listPortsOfRunningSpooler(c);
-    std::vector<std::wstring> out;
+Win32Error portRecords(AppContext& c, std::vector<std::wstring>& out) {
+    if (const Win32Error e = listPortsOfRunningSpooler(c)) return e;
     for (const PortEntry& p : c.ports) out.push_back(portRecord(p));
-    return out;
+    return err::kSuccess;
 }
 
-std::vector<std::wstring> modelRecords(AppContext& c) {
+void modelRecords(AppContext& c, std::vector<std::wstring>& out) {
     const ModelCatalog& catalog = c.catalog;
-    std::vector<std::wstring> out;
     for (const auto& [id, model] : catalog.models) {
         std::wstring group;
         for (const auto& g : catalog.groups)
@@ -33,15 +32,12 @@ std::vector<std::wstring> modelRecords(AppContext& c) {
         out.push_back(decimal(id) + L"\t" + recordField(group) + L"\t" + recordField(c.text(model.nameId)) + L"\t" +
                       (set != c.modelDriverSets.end() ? recordField(set->second.driverName) : std::wstring()));
     }
-    return out;
 }
 
-std::vector<std::wstring> usbRecords(AppContext& c) {
+void usbRecords(AppContext& c, std::vector<std::wstring>& out) {
     std::vector<UsbPrinterRecord> printers;
     ListAttachedUsbPrinters({c.platform().deviceSetup, c.platform().registry}, printers);
-    std::vector<std::wstring> out;
     for (const auto& r : printers) out.push_back(usbPrinterRecord(r));
-    return out;
 }
 
 }  // namespace
@@ -51,16 +47,28 @@ int runList(const CommandOptions& o, CommandOutput& out) {
     std::unique_ptr<LogFile> file;
     if (!o.logPath.empty()) {
         if (auto e = checkNameAndLog(o, out)) return *e;
+        // A path that passed its checks but cannot be opened fails the run,
+        // as for every command: the arguments were right.
         const PreparedLogFile prepared = prepareGivenLogFile(c.platform().fileSystem, o.logPath);
         if (prepared.error != err::kSuccess) {
-            out.tell(c.text(L"cli.error.log", o.logPath));
-            return exitcode::kBadArguments;
+            out.tell(c.text(L"cli.error.log", o.logPath) + L" " +
+                     systemErrorText(c.platform().errors, c.languageId, prepared.error));
+            return exitcode::kFailure;
         }
         file = std::make_unique<LogFile>(c.platform().fileSystem, c.platform().clock, prepared.path);
     }
-    const std::vector<std::wstring> records = o.action == Action::ListPorts    ? portRecords(c)
-                                              : o.action == Action::ListModels ? modelRecords(c)
-                                                                                : usbRecords(c);
+    std::vector<std::wstring> records;
+    if (o.action == Action::ListPorts) {
+        // An unread list is no empty one: a script must not take it for "no ports".
+        if (const Win32Error e = portRecords(c, records)) {
+            if (file) file->write(c.text(L"cli.error.portlist", systemErrorText(c.platform().errors, c.languageId, e)), true);
+            return portListFailed(out, e);
+        }
+    } else if (o.action == Action::ListModels) {
+        modelRecords(c, records);
+    } else {
+        usbRecords(c, records);
+    }
     std::wstring all;
     for (const auto& r : records) all += r + L"\r\n";
     if (file) {

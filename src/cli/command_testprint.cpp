@@ -1,6 +1,7 @@
 // /testprint: the wizard's test document or self-test written straight to
 // the port; the exit code follows the printer's answer.
 #include <chrono>
+#include <memory>
 
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
@@ -51,7 +52,7 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
     if (createNewPort) {
         if (!c.platform().session.elevated()) {
             out.tell(c.text(L"tip.needadmin"));
-            return exitcode::kNotElevated;
+            return exitcode::kElevationRequired;
         }
         if (auto e = createPort(o, out)) return *e;
         // The new port is checked again by its name alone: with its address
@@ -65,10 +66,10 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
     for (std::size_t i = 0; i < c.ports.size(); ++i)
         if (c.ports[i].name == o.port) row = static_cast<int>(i);
     c.settings.listModelId = *o.model;
-    // The boxes live as long as the process: a send that outlasts the wait
-    // still reports through them.
-    auto* boxes = new OutputBoxes(out);
-    const JobOutcomePtr outcome = o.selfTest ? c.buildSelfTest(row, *boxes) : c.buildTestDocument(row, *boxes);
+    // The send keeps its boxes: one that outlasts the wait still reports
+    // through them.
+    auto boxes = std::make_shared<OutputBoxes>(out);
+    const JobOutcomePtr outcome = o.selfTest ? c.buildSelfTest(row, boxes) : c.buildTestDocument(row, boxes);
     return exitCodeOfAnswer(outcome);
 }
 

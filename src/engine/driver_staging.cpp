@@ -76,6 +76,15 @@ void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, con
     CreatePrinterQueue(job, p, log, set.driverName, result);
 }
 
+void SetDefaultPrinterLogged(Spooler& spooler, const std::wstring& printerName, InstallLog& log,
+                             InstallResult& result) {
+    if (const Win32Error e = spooler.setDefaultPrinter(printerName)) {
+        log.append(log.text(L"tip.setdefaultfail", printerName), true, false);
+        log.append(log.text(L"tip.failreason", log.errorText(e)), true, false);
+        result.settingFailed = true;
+    }
+}
+
 void LogDriverRefusal(InstallLog& log, Win32Error error) {
     if (error == spool::kPrinterDriverBlocked) log.append(log.text(L"tip.driverblocked"), true, false);
     if (error == spool::kPrinterDriverWarned) log.append(log.text(L"tip.driverwarned"), true, false);
@@ -89,7 +98,12 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
             OpenPrinterProperties(p.fileSystem, p.shell, job.settings.printerName, job.mainWindow);
     };
     if (printerExists(p.spooler, job.settings.printerName)) {
-        setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName);
+        if (const Win32Error e = setPrinterPort(p.spooler, job.settings.printerName, job.settings.portName)) {
+            log.append(log.text(L"tip.setportfail", job.settings.portName), true, false);
+            log.append(log.text(L"tip.failreason", log.errorText(e)), true, false);
+            result.settingFailed = true;
+            return;
+        }
         log.append(log.text(L"tip.installprintersuccess"), false, false);
         // The command line's install keeps the model's queue it found on
         // the port: that queue is the printer it leaves, made the default
@@ -107,7 +121,7 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
-    if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+    if (job.settings.setDefault == 1) SetDefaultPrinterLogged(p.spooler, job.settings.printerName, log, result);
     showProperties();
     result.printerCreated = true;
 }

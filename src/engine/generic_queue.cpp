@@ -43,7 +43,7 @@ void InstallGenericQueue(InstallJobInputs& job, const InstallServices& p, Instal
             log.append(log.text(L"tip.installdriverfail", log.errorText(e)), true, false);
             LogDriverRefusal(log, e);
             log.append(log.text(L"tip.tryinstallagain"), false, false);
-            if (loggedTimeout(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll,
+            if (loggedProgramFailure(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll,
                                                       fillCommand(commands::kPrintUiInstall, {driver, inf}) +
                                                           std::wstring(commands::kPrintUiQuiet),
                                                       shellexec::kHide, job.mainWindow),

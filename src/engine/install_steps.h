@@ -51,9 +51,15 @@ void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, con
 // confirmed), red; nothing for any other error.
 void LogDriverRefusal(InstallLog& log, Win32Error error);
 
+// Makes the printer the default; a refusal is told in red with the system's
+// reason and marks the result (the printer is there, but not as asked).
+void SetDefaultPrinterLogged(Spooler& spooler, const std::wstring& printerName, InstallLog& log,
+                             InstallResult& result);
+
 // Creates the printer job.settings.printerName on the job's port with the
 // driver (or re-points an existing printer of that name), makes it the
-// default when asked and opens its properties when the settings say so.
+// default when asked and opens its properties when the settings say so. A
+// port change refused is told in red and marks the result.
 void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
                         InstallResult& result);
 

@@ -37,13 +37,13 @@ int createFolderPath(FileSystem& files, std::wstring_view path) {
     return openFolderPath(files, folder, MissingLevels::Create, opened) == err::kSuccess ? 0 : -1;
 }
 
-Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
+ProgramRun runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
                       int show, tk::WindowHandle owner) {
-    if (!isFullPath(program)) return kBadPathName;
+    if (!isFullPath(program)) return {kBadPathName, false};
     const auto system = files.systemDirectory();
-    if (!system.ok()) return system.error;
+    if (!system.ok()) return {system.error, false};
     ShellExecuteRequest request;
-    request.mask = shellexec::kNoCloseProcess;
+    request.mask = shellexec::kNoCloseProcess | shellexec::kFlagNoUi;
     request.ownerWindow = owner.native;
     request.verb = L"open";
     request.file = program;
@@ -51,25 +51,31 @@ Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program
     request.directory = system.value;
     request.show = show;
     std::unique_ptr<ShellProcess> process;
-    const Win32Error e = shell.execute(request, process);
-    if (e != err::kSuccess || !process) return e;
-    return process->wait(kOutsideProgramLimitMs) == err::kWaitTimeout ? err::kWaitTimeout : err::kSuccess;
+    if (const Win32Error e = shell.execute(request, process); e != err::kSuccess) return {e, false};
+    if (!process) return {};
+    const Win32Error waited = process->wait(kOutsideProgramLimitMs);
+    return {waited, waited != err::kSuccess};
 }
 
-bool loggedTimeout(Win32Error result, std::wstring_view program, InstallLog& log) {
-    if (result != err::kWaitTimeout) return false;
-    log.append(log.text(L"tip.programtimeout", program), true, false);
-    return true;
+bool loggedProgramFailure(const ProgramRun& run, std::wstring_view program, InstallLog& log) {
+    if (run.error == err::kSuccess) return false;
+    if (run.mayStillRun && run.error == err::kWaitTimeout) {
+        log.append(log.text(L"tip.programtimeout", program), true, false);
+        return true;
+    }
+    log.append(log.text(L"tip.programfailed", program), true, false);
+    log.append(log.text(L"tip.failreason", log.errorText(run.error)), true, false);
+    return run.mayStillRun;
 }
 
-Win32Error runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
+ProgramRun runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
                                    std::wstring_view parameters, int show, tk::WindowHandle owner) {
     const auto program = systemProgramPath(files, fileName);
-    if (!program.ok()) return program.error;
+    if (!program.ok()) return {program.error, false};
     return runAndWait(files, shell, program.value, parameters, show, owner);
 }
 
-Win32Error addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
+ProgramRun addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
                                tk::WindowHandle owner) {
     return runSystemProgramAndWait(files, shell, commands::kCertUtil,
                                    fillCommand(commands::kAddStore, {certificatePath}), shellexec::kHide, owner);

@@ -38,26 +38,40 @@ inline constexpr std::wstring_view kDevconRemove = L" /r remove  \"%s\" ";
 // longer hangs, and the install stops waiting for it (it is not killed).
 inline constexpr std::uint32_t kOutsideProgramLimitMs = 10u * 60u * 1000u;
 
-// ShellExecuteExW ("open", keeping the process handle) of a program given by
-// its full path, in the system directory as working folder, then waits for
-// the process (at most kOutsideProgramLimitMs) when one was started. Returns
-// the start's error, err::kWaitTimeout when the program still ran at the
-// limit, else 0; a program without a full path is refused with 161 (bad path
-// name), never searched for.
-Win32Error runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
+// What became of a program started and waited for.
+struct ProgramRun {
+    // 0: it ran to its end (or the shell handed back no process to wait
+    // for). Otherwise the start's error, err::kWaitTimeout when it still ran
+    // at the limit, or the wait's own error.
+    Win32Error error = err::kSuccess;
+    // It was started but not seen to end (the limit passed or the wait
+    // failed): it may still use its files, which must stay.
+    bool mayStillRun = false;
+};
+
+// ShellExecuteExW ("open", keeping the process handle, no error box of the
+// shell's own: a failed start in a run nobody watches must not wait for a
+// click) of a program given by its full path, in the system directory as
+// working folder, then waits for the process (at most
+// kOutsideProgramLimitMs) when one was started. A program without a full
+// path is refused with 161 (bad path name), never searched for.
+ProgramRun runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
                       int show, tk::WindowHandle owner);
 
-// True, after a red line naming `program`, when `result` says the program
-// did not end in time; the step that waited for it then fails.
-bool loggedTimeout(Win32Error result, std::wstring_view program, InstallLog& log);
+// Tells a program that did not run to its end: in red, with the system's
+// reason (a program past its limit as such). True when the program was
+// started and may still run: the step that waited for it then fails. A
+// start that failed is told and gives false: the check after the program
+// decides.
+bool loggedProgramFailure(const ProgramRun& run, std::wstring_view program, InstallLog& log);
 
 // runAndWait of a program of the system directory ("rundll32.exe").
-Win32Error runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
+ProgramRun runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
                                    std::wstring_view parameters, int show, tk::WindowHandle owner);
 
 // Adds the certificate to the trusted publishers with certutil (hidden) and
 // waits for it; its exit code is not examined. Returns runAndWait's answer.
-Win32Error addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
+ProgramRun addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
                                tk::WindowHandle owner);
 
 }  // namespace pos

@@ -59,12 +59,20 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         return;
     }
     // The package's subfolders, made and written through the handle of the
-    // folder just prepared.
+    // folder just prepared. A program started from the folder that may
+    // still run keeps it: its files are not deleted under it, and the log
+    // names what is left.
     std::vector<std::pair<std::wstring, std::unique_ptr<OpenFolder>>> subfolderHandles;
+    bool programMayRun = false;
     const auto cleanup = scopeExit([&] {
         subfolderHandles.clear();
-        deleteFolderTree(files, folder);
+        if (programMayRun) log.append(log.text(L"tip.folderkept", folder), true, false);
+        else deleteFolderTree(files, folder);
     });
+    const auto failed = [&](const ProgramRun& run, std::wstring_view program) {
+        programMayRun = programMayRun || run.mayStillRun;
+        return loggedProgramFailure(run, program, log);
+    };
     log.append(log.text(L"tip.startcopyfile"), false, false);
 
     OpenFolder& packageRoot = *prepared.folder;
@@ -131,9 +139,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
     log.append(log.text(L"tip.copyfilesuccess"), false, false);
 
     const bool vistaOrLater = IsVistaOrLater(p.system);
-    if (vistaOrLater && loggedTimeout(addTrustedPublisher(p.fileSystem, p.shell, folder + set.certificateFile,
-                                                          job.mainWindow),
-                                      commands::kCertUtil, log))
+    if (vistaOrLater &&
+        failed(addTrustedPublisher(p.fileSystem, p.shell, folder + set.certificateFile, job.mainWindow),
+               commands::kCertUtil))
         return;
 
     const std::wstring infPath = folder + set.infName;
@@ -143,10 +151,9 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
     // quiet install shows nothing, and asks the print UI for no questions.
     std::wstring printUi = fillCommand(commands::kPrintUiInstall, {set.driverName, infPath});
     if (job.settings.quiet) printUi += commands::kPrintUiQuiet;
-    if (loggedTimeout(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll, printUi,
-                                              job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal,
-                                              job.mainWindow),
-                      commands::kRunDll, log))
+    if (failed(runSystemProgramAndWait(p.fileSystem, p.shell, commands::kRunDll, printUi,
+                                       job.settings.quiet ? shellexec::kHide : shellexec::kShowNormal, job.mainWindow),
+               commands::kRunDll))
         return;
 
     if (!driverExists(p.spooler, p.system, set.driverName)) {
@@ -161,15 +168,14 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         if (p.pnpInstaller.createDeviceInfoList(job.mainWindow.native, list) == err::kSuccess) {
             (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
             p.clock.sleep(100);
-            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
-                                         fillCommand(commands::kDevconInstall, {infPath, kHardwareId}),
-                                         shellexec::kHide, job.mainWindow),
-                              tool, log))
+            if (failed(runAndWait(p.fileSystem, p.shell, folder + tool,
+                                  fillCommand(commands::kDevconInstall, {infPath, kHardwareId}), shellexec::kHide,
+                                  job.mainWindow),
+                       tool))
                 return;
-            if (loggedTimeout(runAndWait(p.fileSystem, p.shell, folder + tool,
-                                         fillCommand(commands::kDevconRemove, {kHardwareId}), shellexec::kHide,
-                                         job.mainWindow),
-                              tool, log))
+            if (failed(runAndWait(p.fileSystem, p.shell, folder + tool, fillCommand(commands::kDevconRemove, {kHardwareId}),
+                                  shellexec::kHide, job.mainWindow),
+                       tool))
                 return;
         }
         if (!driverExists(p.spooler, p.system, set.driverName)) {
@@ -188,7 +194,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
-    if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(name);
+    if (job.settings.setDefault == 1) SetDefaultPrinterLogged(p.spooler, name, log, result);
     result.printerCreated = true;
 }
 

@@ -18,7 +18,8 @@ bool isBlank(wchar_t c) noexcept { return c == L' ' || (c >= L'\t' && c <= L'\r'
 
 ConnectionTestReport connectionTestReport(const tk::ResourceManager& resources, tk::MessageBoxes& boxes) {
     return ConnectionTestReport{boxes, resources.getText(L"tip.connectfail"), resources.getText(L"tip.connectsuccess"),
-                                resources.getText(L"tip.dlgtitle"), resources.getText(L"tip.hostnotfound")};
+                                resources.getText(L"tip.dlgtitle"), resources.getText(L"tip.hostnotfound"),
+                                resources.getText(L"tip.hostlookuptimeout")};
 }
 
 std::uint16_t portNumberOfText(std::wstring_view text) noexcept {
@@ -52,6 +53,7 @@ ConnectionTestAnswer TryNetworkConnection(const std::wstring& address, const std
         ConnectWithTimeout(sockets, address, portNumberOfText(portText), kTestTimeoutMs, &failure);
     answer.connected = static_cast<bool>(connection);
     answer.nameNotFound = failure == ConnectFailure::NameNotFound;
+    answer.nameTimedOut = failure == ConnectFailure::NameTimedOut;
     if (answer.connected) {
         if (const SocketError e = sockets.shutdownSend(connection.socket()); e != 0)
             trace(L"connection test: shutdown failed: " + decimal(e));
@@ -66,6 +68,7 @@ bool ShowConnectionTestAnswer(ConnectionTestState& state, tk::WindowHandle owner
     std::wstring text;
     try {
         if (answer.nameNotFound && !report.nameNotFound.empty()) text = fillFormat(report.nameNotFound, answer.address);
+        if (answer.nameTimedOut && !report.nameTimedOut.empty()) text = fillFormat(report.nameTimedOut, answer.address);
         if (text.empty()) text = answer.connected ? report.succeeded : report.failed;
         (void)report.boxes.show(owner, text, report.caption, tk::mb::kIconInformation);
     } catch (...) {

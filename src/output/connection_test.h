@@ -24,6 +24,7 @@ struct ConnectionTestAnswer {
     std::wstring address;
     bool connected = false;
     bool nameNotFound = false;  // the address was a name the resolver did not know
+    bool nameTimedOut = false;  // the address was a name the resolver did not answer in time
 };
 
 // What the popup shares with its test's worker: the flag that keeps a second
@@ -55,6 +56,7 @@ struct ConnectionTestReport {
     std::wstring succeeded;   // "tip.connectsuccess"
     std::wstring caption;     // "tip.dlgtitle"
     std::wstring nameNotFound{};  // "tip.hostnotfound" (%s: the host name); empty: `failed` instead
+    std::wstring nameTimedOut{};  // "tip.hostlookuptimeout" (%s: the host name); empty: `failed` instead
 };
 [[nodiscard]] ConnectionTestReport connectionTestReport(const tk::ResourceManager& resources, tk::MessageBoxes& boxes);
 

@@ -34,13 +34,11 @@ HostAddress resolveHostAddress(Sockets& sockets, std::wstring_view host, std::ui
     if (host.size() > 253) return out;
     try {
         auto lookup = std::make_shared<Lookup>();
-        std::thread([lookup, &sockets, name = std::wstring(host)] {
+        // The thread holds the lookup and its result record, nothing of the
+        // caller's: it may outlive the caller's wait.
+        std::thread([lookup, resolve = sockets.ownedIpv4Lookup(), name = std::wstring(host)] {
             std::uint32_t ipv4 = 0;
-            SocketError e = sockets.startup();
-            if (e == 0) {
-                e = sockets.resolveIpv4(name, ipv4);
-                sockets.cleanup();
-            }
+            const SocketError e = resolve ? resolve(name, ipv4) : wsa::kHostNotFound;
             std::lock_guard lock(lookup->mutex);
             lookup->error = e;
             lookup->ipv4 = ipv4;
@@ -48,8 +46,12 @@ HostAddress resolveHostAddress(Sockets& sockets, std::wstring_view host, std::ui
             lookup->done.notify_all();
         }).detach();
         std::unique_lock lock(lookup->mutex);
-        if (!lookup->done.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return lookup->finished; }))
+        if (!lookup->done.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return lookup->finished; })) {
+            // No answer is not "no such host": told as its own result.
+            out.nameNotFound = false;
+            out.timedOut = true;
             return out;
+        }
         if (lookup->error == 0) {
             out.ipv4 = lookup->ipv4;
             out.nameNotFound = false;

@@ -15,14 +15,16 @@ inline constexpr std::uint32_t kResolveLimitMs = 2000;
 
 struct HostAddress {
     std::optional<std::uint32_t> ipv4;  // network byte order
-    bool nameNotFound = false;          // a host name that gave no IPv4 address in time
+    bool nameNotFound = false;          // a host name the resolver answered without an IPv4 address
+    bool timedOut = false;              // a host name the resolver did not answer within the limit
 };
 
 // parseIpv4 first (a dotted address is never looked up); otherwise the name
 // through the system's resolver (IPv4 only), given up after limitMs. The
-// lookup runs on a thread of its own holding its own socket library
-// start-up; one the limit gives up on ends by itself when the resolver
-// returns, and its answer is dropped.
+// lookup runs on a thread of its own with a lookup that owns everything it
+// uses (Sockets::ownedIpv4Lookup), so one the limit gives up on ends by
+// itself when the resolver returns, whatever has gone meanwhile, and its
+// answer is dropped.
 [[nodiscard]] HostAddress resolveHostAddress(Sockets& sockets, std::wstring_view host,
                                              std::uint32_t limitMs = kResolveLimitMs) noexcept;
 

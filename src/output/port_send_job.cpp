@@ -45,8 +45,9 @@ bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const Send
         note(job, L"the bytes could not be sent");
         std::wstring text;
         try {
-            text = why.nameNotFound && !report.nameNotFound.empty() ? fillFormat(report.nameNotFound, why.host)
-                                                                    : report.text;
+            text = why.nameNotFound && !report.nameNotFound.empty()   ? fillFormat(report.nameNotFound, why.host)
+                   : why.nameTimedOut && !report.nameTimedOut.empty() ? fillFormat(report.nameTimedOut, why.host)
+                                                                      : report.text;
         } catch (...) {
         }
         report.boxes.show(job.owner, text.empty() ? report.text : text, report.caption, tk::mb::kIconInformation);

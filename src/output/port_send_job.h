@@ -51,6 +51,8 @@ struct SendFailureReport {
     std::wstring caption;   // "tip.dlgtitle"; also the caption of the printer's answer
     StatusTexts status{};   // the answer's sentences, for a job with a status request
     std::wstring nameNotFound{};  // "tip.hostnotfound" (%s: the host name); empty: `text` instead
+    std::wstring nameTimedOut{};  // "tip.hostlookuptimeout" (%s: the host name); empty: `text` instead
+    std::shared_ptr<const void> boxesOwner{};  // what `boxes` lives in, kept while the job runs; may be null
 };
 
 // Sends the job's bytes and shows the failure box when that fails. A job

@@ -34,6 +34,7 @@ inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
 // resolve (with that name), or anything else.
 struct NetworkSendFailure {
     bool nameNotFound = false;
+    bool nameTimedOut = false;  // the name's lookup did not end in time
     std::wstring host;
 };
 

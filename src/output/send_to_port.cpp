@@ -18,8 +18,9 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
     TcpConnection connection = ConnectWithTimeout(output.sockets, hostAddress, static_cast<std::uint16_t>(portNumber),
                                                   kNetworkSendTimeoutMs, &failure);
     if (!connection) {
-        if (why && failure == ConnectFailure::NameNotFound) {
-            why->nameNotFound = true;
+        if (why && (failure == ConnectFailure::NameNotFound || failure == ConnectFailure::NameTimedOut)) {
+            why->nameNotFound = failure == ConnectFailure::NameNotFound;
+            why->nameTimedOut = failure == ConnectFailure::NameTimedOut;
             try {
                 why->host = hostAddress;
             } catch (...) {

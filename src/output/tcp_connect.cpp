@@ -28,6 +28,7 @@ TcpConnection ConnectWithTimeout(Sockets& sockets, std::wstring_view address, st
     const HostAddress host = resolveHostAddress(sockets, address);
     if (!host.ipv4) {
         if (host.nameNotFound) failure = ConnectFailure::NameNotFound;
+        if (host.timedOut) failure = ConnectFailure::NameTimedOut;
         return {};
     }
     const auto ipv4 = host.ipv4;

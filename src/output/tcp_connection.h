@@ -52,6 +52,7 @@ inline constexpr std::uint32_t kConnectLimitMs = 1000;
 enum class ConnectFailure {
     None,
     NameNotFound,  // a host name that did not resolve
+    NameTimedOut,  // a host name whose lookup did not end in time
     NoConnection,  // no socket, or nobody answered at the address
 };
 

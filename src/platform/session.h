@@ -18,6 +18,12 @@ public:
     virtual ~NamedLock() = default;
 };
 
+// A job that must not be cut by the session's end runs while this lives.
+class SessionEndHold {
+public:
+    virtual ~SessionEndHold() = default;
+};
+
 // The private namespace of the program's locks.
 inline constexpr wchar_t kPrivateNamespace[] = L"Corvalen.PosPrinterSetup";
 
@@ -45,8 +51,23 @@ public:
     // From now until the process ends, Ctrl+C and Ctrl+Break in the console
     // the process is (or later gets) attached to do not end it
     // (SetConsoleCtrlHandler with a handler that takes both): a command that
-    // changes the machine finishes its job and ends with the job's code.
+    // changes the machine finishes its job and ends with the job's code. The
+    // console's close and the session's logoff and shutdown, which end the
+    // process whatever the handler answers, wait in the handler while a
+    // session-end hold lives, until the last one goes (the system ends the
+    // process when its grace period has passed).
     virtual void holdConsoleBreaks() noexcept = 0;
+    // Marks a job that must not be cut until the returned object goes
+    // (holds nest; any thread). While one lives the console's end events
+    // wait, and sessionEndHeld() is true for the windows' end-of-session
+    // handling.
+    [[nodiscard]] virtual std::unique_ptr<SessionEndHold> holdSessionEnd() = 0;
+    [[nodiscard]] virtual bool sessionEndHeld() noexcept = 0;
+    // ShutdownBlockReasonCreate: the reason Windows shows for the window (an
+    // HWND on Windows) while it refuses the session's end; 0 or the error.
+    [[nodiscard]] virtual Win32Error blockShutdown(void* window, std::wstring_view reason) = 0;
+    // ShutdownBlockReasonDestroy: the window no longer refuses.
+    virtual void unblockShutdown(void* window) noexcept = 0;
 };
 
 }  // namespace pos

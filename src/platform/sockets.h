@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -141,6 +142,12 @@ public:
     // it on a thread of their own). wsa::kHostNotFound when the name has
     // no IPv4 address.
     [[nodiscard]] virtual SocketError resolveIpv4(std::wstring_view name, std::uint32_t& ipv4) noexcept = 0;
+    // The same lookup as a function that owns everything it uses (its own
+    // socket library start-up and clean-up, no reference to this object):
+    // a thread that a caller's limit gave up on runs it to its end safely
+    // after the caller, and this object, have gone.
+    using Ipv4Lookup = std::function<SocketError(const std::wstring& name, std::uint32_t& ipv4)>;
+    [[nodiscard]] virtual Ipv4Lookup ownedIpv4Lookup() = 0;
 
     // GetAdaptersAddresses: the IPv4 addresses of the machine's adapters.
     [[nodiscard]] virtual SocketError listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept = 0;

@@ -48,6 +48,7 @@ inline constexpr Win32Error kDirectoryName = 267;  // ERROR_DIRECTORY: not a fol
 inline constexpr Win32Error kStoppedOnLink = 681;
 inline constexpr Win32Error kNotFound = 1168;
 inline constexpr Win32Error kCancelled = 1223;  // the user cancelled the system's dialog
+inline constexpr Win32Error kInvalidWindowHandle = 1400;
 inline constexpr Win32Error kResourceTypeNotFound = 1813;
 inline constexpr Win32Error kResourceNameNotFound = 1814;
 // ERROR_INSTALL_ALREADY_RUNNING: the named lock is held by another process or
@@ -82,6 +83,7 @@ inline constexpr Win32Error kInvalidServiceControl = 1052;
 inline constexpr Win32Error kServiceRequestTimeout = 1053;
 inline constexpr Win32Error kServiceDatabaseLocked = 1055;
 inline constexpr Win32Error kServiceAlreadyRunning = 1056;
+inline constexpr Win32Error kServiceDependencyFail = 1068;
 inline constexpr Win32Error kServiceDisabled = 1058;
 inline constexpr Win32Error kServiceDoesNotExist = 1060;
 inline constexpr Win32Error kServiceCannotAcceptControl = 1061;

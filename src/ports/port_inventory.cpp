@@ -50,18 +50,18 @@ bool classify(SpoolerPorts& ports, const std::map<std::wstring, UsbPrinterRecord
 
 }  // namespace
 
-void ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list) {
+Win32Error ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list) {
     std::vector<UsbPrinterRecord> attached;
     ListAttachedUsbPrinters(usb, attached);
-    ListPorts(ports, attached, list);
+    return ListPorts(ports, attached, list);
 }
 
-void ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list) {
+Win32Error ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list) {
     list.clear();
     std::map<std::wstring, UsbPrinterRecord> byPort;
     for (const auto& r : attached) byPort.insert_or_assign(r.portName, r);  // a later record replaces an earlier one
     auto listed = ports.enumPorts();
-    if (!listed.ok()) return;
+    if (!listed.ok()) return listed.error;
     for (auto& info : listed.value) {
         PortEntry entry;
         entry.name = std::move(info.name);
@@ -70,6 +70,7 @@ void ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attache
         entry.address = entry.name;
         if (classify(ports, byPort, entry)) list.push_back(std::move(entry));
     }
+    return err::kSuccess;
 }
 
 bool PortExists(SpoolerPorts& ports, std::wstring_view name) {

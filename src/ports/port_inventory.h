@@ -13,13 +13,13 @@
 namespace pos {
 
 // Clears the list and refills it from the local spooler, in its enumeration
-// order. A USB port is listed only with a printer attached to it now; an
-// empty list means no usable port or a failed enumeration.
-void ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list);
+// order. A USB port is listed only with a printer attached to it now. 0, or
+// the spooler's error when its ports could not be read (the list is empty).
+Win32Error ListPorts(SpoolerPorts& ports, const UsbServices& usb, std::vector<PortEntry>& list);
 
 // The same with the attached USB printers already read (ListAttachedUsbPrinters):
 // only the spooler is asked, no device.
-void ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
+Win32Error ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& attached, std::vector<PortEntry>& list);
 
 // True when the local spooler has a port of exactly this name (case-sensitive).
 [[nodiscard]] bool PortExists(SpoolerPorts& ports, std::wstring_view name);

@@ -4,6 +4,8 @@
 
 #include "base/text.h"
 #include "spooler/driver_environment.h"
+#include "spooler/spooler_service.h"
+#include "spooler/spooler_trace.h"
 #include "sysinfo/system_facts.h"
 
 namespace pos {
@@ -13,50 +15,49 @@ constexpr std::uint32_t kLocalAndConnections = spool::kEnumLocal | spool::kEnumC
 constexpr std::uint32_t kAllPrinters = kLocalAndConnections | spool::kEnumNetwork;            // 0x46
 
 // The installed drivers of one environment at level 8 (Vista or later) or
-// 6, appended to `out`.
-void readDrivers(Spooler& spooler, bool vista, const std::wstring& environment, std::vector<InventoryEntry>& out) {
+// 6, appended to `out`; 0 or the spooler's error.
+Win32Error readDrivers(Spooler& spooler, bool vista, const std::wstring& environment, std::vector<InventoryEntry>& out) {
     auto drivers = spooler.enumPrinterDrivers(environment, vista ? 8 : 6);
-    if (!drivers.ok()) return;
+    if (!drivers.ok()) return drivers.error;
     out.reserve(out.size() + drivers.value.size());
     for (auto& d : drivers.value)
         out.push_back(InventoryEntry{{}, std::move(d.name), vista ? std::move(d.infPath) : std::wstring(), environment});
-}
-
-std::vector<InventoryEntry> readDrivers(Spooler& spooler, SystemInfo& system, bool vista) {
-    std::vector<InventoryEntry> out;
-    readDrivers(spooler, vista, nativeDriverEnvironment(system), out);
-    return out;
+    return err::kSuccess;
 }
 
 }  // namespace
 
-void listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
+Win32Error listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
     list.clear();
     const bool vista = IsVistaOrLater(system);
     // An older 32-bit installer registered its drivers in "Windows NT x86"
     // even on a 64-bit system, so every environment is read; one that the
     // spooler does not know (1805) simply lists nothing.
     const std::wstring native = nativeDriverEnvironment(system);
-    readDrivers(spooler, vista, native, list);
-    if (native.empty()) return;  // an unknown processor: the spooler's default only
+    Win32Error first = readDrivers(spooler, vista, native, list);
+    if (native.empty()) return first;  // an unknown processor: the spooler's default only
     for (const std::uint16_t architecture : {arch::kX86, arch::kAmd64, arch::kIa64, arch::kArm64}) {
         const std::wstring environment = driverEnvironmentFor(architecture);
-        if (environment != native) readDrivers(spooler, vista, environment, list);
+        if (environment == native) continue;
+        const Win32Error e = readDrivers(spooler, vista, environment, list);
+        if (first == err::kSuccess && e != spool::kInvalidEnvironment) first = e;
     }
+    return first;
 }
 
-void listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
+Win32Error listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list) {
     list.clear();
     const bool vista = IsVistaOrLater(system);
     // Driver name -> INF path of the first driver of that name; the lookup
     // stays linear in printers plus drivers.
     std::unordered_map<std::wstring, std::wstring> infByDriver;
     if (vista) {
-        for (auto& d : readDrivers(spooler, system, true))
-            infByDriver.emplace(std::move(d.driverName), std::move(d.infPath));
+        std::vector<InventoryEntry> drivers;
+        if (const Win32Error e = readDrivers(spooler, true, nativeDriverEnvironment(system), drivers)) return e;
+        for (auto& d : drivers) infByDriver.emplace(std::move(d.driverName), std::move(d.infPath));
     }
     auto printers = spooler.enumPrinters(kLocalAndConnections);
-    if (!printers.ok()) return;
+    if (!printers.ok()) return printers.error;
     list.reserve(printers.value.size());
     for (auto& p : printers.value) {
         const auto inf = infByDriver.find(p.driverName);
@@ -67,6 +68,27 @@ void listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<Inv
                                       .infPath = inf == infByDriver.end() ? std::wstring() : inf->second,
                                       .environment = {}});
     }
+    return err::kSuccess;
+}
+
+Win32Error readInstalledLists(const InventoryServices& os, std::vector<InventoryEntry>& drivers,
+                              std::vector<InventoryEntry>& printers) {
+    const auto read = [&] {
+        const Win32Error e = listInstalledDrivers(os.spooler, os.system, drivers);
+        const Win32Error p = listInstalledPrinters(os.spooler, os.system, printers);
+        return e != err::kSuccess ? e : p;
+    };
+    Win32Error e = read();
+    if (e != spool::kRpcServerUnavailable) return e;
+    // A stopped spooler answers nothing: start it once and ask again.
+    traceLine("The spooler does not answer (%d): starting it\n", e);
+    (void)startSpooler(os.serviceControl, os.clock);
+    e = read();
+    if (e != err::kSuccess) {
+        drivers.clear();
+        printers.clear();
+    }
+    return e;
 }
 
 bool printerExists(Spooler& spooler, std::wstring_view printerName) {
@@ -85,14 +107,13 @@ bool driverExists(Spooler& spooler, SystemInfo& system, std::wstring_view driver
     return false;
 }
 
-void setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName) {
+Win32Error setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName) {
     std::unique_ptr<PrinterHandle> printer;
-    if (spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer) != err::kSuccess) return;
+    if (const Win32Error e = spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer)) return e;
     auto info = printer->getInfo2();
-    if (!info.ok()) return;
+    if (!info.ok()) return info.error;
     info.value.portName = std::wstring(portName);
-    // The outcome is not examined: the install step reports success either way.
-    (void)printer->setInfo2(info.value);
+    return printer->setInfo2(info.value);
 }
 
 Result<std::wstring> getDriverDirectory(Spooler& spooler, SystemInfo& system) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/service_control.h"
 #include "platform/spooler.h"
 #include "platform/system_info.h"
 #include "spooler/inventory_entry.h"
@@ -23,19 +25,36 @@ namespace pos {
 // Clears the list and fills it with the installed drivers of every
 // environment the spooler knows (the native one first, then x86, x64, IA64
 // and ARM64), each in the spooler's order, with its environment and, on
-// Vista or later, its INF path (names only before).
-void listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
+// Vista or later, its INF path (names only before). 0, or the error of the
+// first environment that could not be read (one the spooler does not know
+// lists nothing and is no error); the list then holds what was read.
+Win32Error listInstalledDrivers(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
 // Clears the list and fills it with the local printers and connections, each
 // with its driver's name and, on Vista or later, the INF path of the first
-// installed driver of exactly that name.
-void listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
+// installed driver of exactly that name. 0, or the error of the read that
+// failed (the list is then empty).
+Win32Error listInstalledPrinters(Spooler& spooler, SystemInfo& system, std::vector<InventoryEntry>& list);
+// What reading the lists for a removal uses: a spooler that answers nothing
+// is started once through the service manager.
+struct InventoryServices {
+    Spooler& spooler;
+    SystemInfo& system;
+    ServiceControl& serviceControl;
+    Clock& clock;
+};
+// Both lists, for a removal that must know what is installed. A spooler
+// that does not answer (1722: it is stopped) is started once and asked
+// again. 0, or the error of the read that still failed: a removal must not
+// take an unread list for an empty one.
+[[nodiscard]] Win32Error readInstalledLists(const InventoryServices& os, std::vector<InventoryEntry>& drivers,
+                                            std::vector<InventoryEntry>& printers);
 // Is there a local, connected or network printer of exactly that name?
 [[nodiscard]] bool printerExists(Spooler& spooler, std::wstring_view printerName);
 // Is a driver of that name (ignoring case) installed?
 [[nodiscard]] bool driverExists(Spooler& spooler, SystemInfo& system, std::wstring_view driverName);
-// Moves an existing printer to another port; does nothing when the printer
-// can't be opened or read.
-void setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName);
+// Moves an existing printer to another port: 0, or the error of the open,
+// the read or the change that failed (the printer then stays as it was).
+[[nodiscard]] Win32Error setPrinterPort(Spooler& spooler, std::wstring_view printerName, std::wstring_view portName);
 // The spooler's driver directory with one backslash appended; on failure an
 // empty value and the spooler's error.
 [[nodiscard]] Result<std::wstring> getDriverDirectory(Spooler& spooler, SystemInfo& system);

@@ -39,7 +39,8 @@ void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry
 
 RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
                                 const std::map<std::wstring, std::wstring>& driversToDelete,
-                                const std::vector<InventoryEntry>& installedDrivers, InstallLog& log) {
+                                const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
+                                Win32Error listError) {
     RemovalOutcome outcome;
     auto logFailure = [&](std::wstring_view name, Win32Error code) {
         log.append(log.text(L"tip.deletefail", name), true, false);
@@ -48,6 +49,12 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
         if (code == spool::kPrinterDriverInUse || code == spool::kPrinterDriverPackageInUse)
             outcome.restartNeeded = true;
     };
+
+    if (listError != err::kSuccess) {
+        log.append(log.text(L"tip.readinventoryfail"), true, false);
+        log.append(log.text(L"tip.failreason", log.errorText(listError)), true, false);
+        outcome.failed = true;
+    }
 
     const bool vista = IsVistaOrLater(os.system);
     // Driver calls name the environment: a 32-bit process on a 64-bit system
@@ -97,21 +104,28 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
 
     if (!removal.empty()) {
         log.append(log.text(L"tip.tryrestartprintservice"), false, false);
-        bool stopSentUnseen = false;
-        if (stopSpooler(os.serviceControl, os.clock, &stopSentUnseen) == 1) {
+        SpoolerStop stop;
+        const bool stopped = stopSpooler(os.serviceControl, os.clock, &stop) == 1;
+        if (!stopped) log.append(log.text(L"tip.stopprintservicefail"), false, false);
+        // A stop that went out but was not seen to end (a failed query, the
+        // 30 s limit) still takes the spooler down: start it again rather
+        // than leave the system without one.
+        if (stopped || stop.stopSent) {
             os.clock.sleep(kPauseBeforeStart);
             const bool started = startSpooler(os.serviceControl, os.clock) == 1;
-            log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
-        } else {
-            log.append(log.text(L"tip.stopprintservicefail"), false, false);
-            // A stop that went out but could not be followed to its end still
-            // takes the spooler down: start it again rather than leave the
-            // system without one.
-            if (stopSentUnseen) {
-                os.clock.sleep(kPauseBeforeStart);
-                const bool started = startSpooler(os.serviceControl, os.clock) == 1;
-                log.append(log.text(started ? L"tip.startprintserviceok" : L"tip.startprintservicefail"), false, false);
+            if (started) {
+                log.append(log.text(L"tip.startprintserviceok"), false, false);
+            } else {
+                log.append(log.text(L"tip.startprintservicefail"), true, false);
+                outcome.failed = true;
             }
+        }
+        // The services stopped with the spooler run again; one that cannot
+        // while the spooler is down is told with its reason.
+        for (const auto& failure : startServices(os.serviceControl, os.clock, stop.stoppedDependents)) {
+            log.append(log.text(L"tip.startservicefail", failure.serviceName), true, false);
+            log.append(log.text(L"tip.failreason", log.errorText(failure.error)), true, false);
+            outcome.failed = true;
         }
     }
 

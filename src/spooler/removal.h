@@ -47,9 +47,15 @@ struct RemovalServices {
 // native one first), each with its package from Vista on. Every step is a
 // line of the log; a driver outside the native environment is named with
 // its environment in parentheses. A failure is logged in red with the
-// system's reason and the run goes on. Ends with an empty line.
+// system's reason and the run goes on. A spooler that was asked to stop is
+// started again even when its stop was not seen to end, and the services
+// that depend on it and ran before are started after it; one that does not
+// run again is a failure. `listError` is the error of reading the installed
+// printers and drivers the lists were chosen from (0: read): a list that
+// could not be read is a failure, told first. Ends with an empty line.
 RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
-                      const std::map<std::wstring, std::wstring>& driversToDelete,
-                      const std::vector<InventoryEntry>& installedDrivers, InstallLog& log);
+                                const std::map<std::wstring, std::wstring>& driversToDelete,
+                                const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
+                                Win32Error listError = err::kSuccess);
 
 }  // namespace pos

@@ -26,7 +26,8 @@ bool passed(Clock& clock, std::uint32_t since, std::uint32_t limit) {
 
 }  // namespace
 
-bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager) noexcept {
+bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager,
+                           std::vector<std::wstring>* stopped) noexcept {
     const std::uint32_t start = clock.tickCount();
     const auto dependents = service.dependents(svc::kStateActive);
     if (!dependents.ok()) return false;
@@ -36,6 +37,9 @@ bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager&
             return false;
         auto status = handle->control(svc::kControlStop);
         if (!status.ok()) return false;
+        // Accepted: it goes down and is started again after the spooler,
+        // whether or not it is seen to end here.
+        if (stopped) stopped->push_back(dependent.serviceName);
         while (status.value.currentState != svc::kStopped) {
             clock.sleep(hintPause(status.value.waitHint));
             status = handle->queryStatus();
@@ -47,8 +51,8 @@ bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager&
     return true;
 }
 
-int stopSpooler(ServiceControl& services, Clock& clock, bool* stopSentUnseen) noexcept {
-    if (stopSentUnseen) *stopSentUnseen = false;
+int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop) noexcept {
+    if (stop) *stop = SpoolerStop{};
     const std::uint32_t start = clock.tickCount();
     std::unique_ptr<ServiceManager> manager;
     if (services.openManager(svc::kManagerAllAccess, manager) != err::kSuccess) return -1;
@@ -67,16 +71,16 @@ int stopSpooler(ServiceControl& services, Clock& clock, bool* stopSentUnseen) no
         if (passed(clock, start, kStopTimeout)) return 0;
     }
 
-    (void)stopDependentServices(clock, *service, *manager);
+    (void)stopDependentServices(clock, *service, *manager, stop ? &stop->stoppedDependents : nullptr);
 
     status = service->control(svc::kControlStop);
     if (!status.ok()) return 0;
+    if (stop) stop->stopSent = true;
     while (status.value.currentState != svc::kStopped) {
         clock.sleep(hintPause(status.value.waitHint));
         status = service->queryStatus();
         if (!status.ok()) {
             traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
-            if (stopSentUnseen) *stopSentUnseen = true;
             return 0;
         }
         if (status.value.currentState == svc::kStopped) break;
@@ -100,7 +104,12 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
 
     auto status = service->queryStatus();
     if (!status.ok()) return -1;
-    if (status.value.currentState != svc::kStopped && status.value.currentState != svc::kStopPending) return -1;
+    // A start already under way (another run's, cut before it ended, or the
+    // system's own after a boot) refuses a second start and answers no call
+    // yet: it is waited for as if this call had made it.
+    const bool starting = status.value.currentState == svc::kStartPending;
+    if (!starting && status.value.currentState != svc::kStopped && status.value.currentState != svc::kStopPending)
+        return -1;
 
     // Let a pending stop finish, as long as its check point keeps moving.
     std::uint32_t since = clock.tickCount();
@@ -121,14 +130,16 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
         }
     }
 
-    if (const Win32Error e = service->start(); e != err::kSuccess) {
-        traceLine("StartService failed (%d)\n", e);
-        return -1;
-    }
-    status = service->queryStatus();
-    if (!status.ok()) {
-        traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
-        return -1;
+    if (!starting) {
+        if (const Win32Error e = service->start(); e != err::kSuccess) {
+            traceLine("StartService failed (%d)\n", e);
+            return -1;
+        }
+        status = service->queryStatus();
+        if (!status.ok()) {
+            traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
+            return -1;
+        }
     }
 
     since = clock.tickCount();
@@ -149,6 +160,49 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
         }
     }
     return status.value.currentState == svc::kRunning ? 1 : 0;
+}
+
+std::vector<ServiceStartFailure> startServices(ServiceControl& services, Clock& clock,
+                                              const std::vector<std::wstring>& names) noexcept {
+    std::vector<ServiceStartFailure> failed;
+    if (names.empty()) return failed;
+    std::unique_ptr<ServiceManager> manager;
+    if (const Win32Error e = services.openManager(svc::kManagerConnect, manager); e != err::kSuccess) {
+        for (const auto& name : names) failed.push_back({name, e});
+        return failed;
+    }
+    for (const auto& name : names) {
+        std::unique_ptr<ServiceHandle> service;
+        if (const Win32Error e = manager->openService(name, svc::kStart | svc::kQueryStatus, service); e != err::kSuccess) {
+            failed.push_back({name, e});
+            continue;
+        }
+        const std::uint32_t since = clock.tickCount();
+        auto status = service->queryStatus();
+        if (status.ok() && status.value.currentState == svc::kStopped) {
+            if (const Win32Error e = service->start(); e != err::kSuccess && e != svc::kServiceAlreadyRunning) {
+                traceLine("StartService failed (%d)\n", e);
+                failed.push_back({name, e});
+                continue;
+            }
+            status = service->queryStatus();
+        }
+        // A stop still under way ends first; then the start above is made.
+        while (status.ok() && status.value.currentState != svc::kRunning && !passed(clock, since, kStopTimeout)) {
+            clock.sleep(clampedPause(status.value.waitHint));
+            status = service->queryStatus();
+            if (status.ok() && status.value.currentState == svc::kStopped) {
+                if (const Win32Error e = service->start(); e != err::kSuccess && e != svc::kServiceAlreadyRunning) {
+                    status = Result<ServiceStatus>::failure(e);
+                    break;
+                }
+                status = service->queryStatus();
+            }
+        }
+        if (!status.ok()) failed.push_back({name, status.error});
+        else if (status.value.currentState != svc::kRunning) failed.push_back({name, err::kWaitTimeout});
+    }
+    return failed;
 }
 
 void onSpoolerStatusChange(ServiceHandle& spooler, ServiceNotify& notify) noexcept {

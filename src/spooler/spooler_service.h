@@ -6,26 +6,52 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/service_control.h"
 
 namespace pos {
 
+// What a stop of the spooler set in motion, for the start that follows it.
+struct SpoolerStop {
+    // The spooler accepted the stop request: it may be stopping even when it
+    // was not seen to end (a status query failed, 30 s passed), so it must
+    // be started again.
+    bool stopSent = false;
+    // The services that depend on the spooler, were running and were stopped
+    // first: they run again once the spooler does.
+    std::vector<std::wstring> stoppedDependents;
+};
+
 // 1: the spooler was running and this call stopped it. 0: not stopped by
 // this call (already stopped, a pending stop ended or timed out, the stop
 // was refused, a status query failed, 30 s passed). -1: the service manager
-// or the service could not be opened. When given, stopSentUnseen is set when
-// the stop was accepted but a status query failed before it was seen to end:
-// the spooler may be stopping all the same.
-[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, bool* stopSentUnseen = nullptr) noexcept;
+// or the service could not be opened. When given, `stop` says what was set
+// in motion all the same.
+[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop = nullptr) noexcept;
 // 1: started and running when the wait ended. 0: started but not running
 // yet. -1: not started (open or query failed, the service was neither
-// stopped nor stopping, a pending stop made no progress, the start failed).
+// stopped, stopping nor starting, a pending stop made no progress, the start
+// failed). A start already pending is waited for as this call's own.
 [[nodiscard]] int startSpooler(ServiceControl& services, Clock& clock) noexcept;
 // Stops every active service that depends on the given one; true when all
-// reached the stopped state within 30 s, or when there are none.
-[[nodiscard]] bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager) noexcept;
+// reached the stopped state within 30 s, or when there are none. When given,
+// `stopped` receives the name of each one a stop request went to.
+[[nodiscard]] bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager,
+                                         std::vector<std::wstring>* stopped = nullptr) noexcept;
+// One service that did not start again, and why.
+struct ServiceStartFailure {
+    std::wstring serviceName;
+    Win32Error error = 0;
+};
+// Starts each named service that is stopped (one that runs or is starting
+// is left alone) and waits up to 30 s for it to run. The services that did
+// not start, with the system's reason (err::kWaitTimeout when one was still
+// starting at the limit).
+[[nodiscard]] std::vector<ServiceStartFailure> startServices(ServiceControl& services, Clock& clock,
+                                                             const std::vector<std::wstring>& names) noexcept;
 
 // The status-change callback: after a successful notification it watches
 // the spooler again, for its stopped state, with the same record.

@@ -30,6 +30,7 @@ inline constexpr std::uint32_t kUsbPrintersRead = 1070;    // 0, const std::vect
 inline constexpr std::uint32_t kNextButton = 760;          // 1 show / 0 hide, UiTextMessage*
 inline constexpr std::uint32_t kPreviousButton = 761;      // 1 show / 0 hide, UiTextMessage*
 inline constexpr std::uint32_t kStartWatches = 1040;       // watches start once the window is painted
+inline constexpr std::uint32_t kTestPrintAnswer = 1063;    // posted through the gate: a test print's boxes wait
 
 // The popups' own, each posted by its worker to the popup through the
 // window's delivery gate; what they announce waits in a mailbox the two share.

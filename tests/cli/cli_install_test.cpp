@@ -286,13 +286,15 @@ TEST_F(CliInstallTest, ALogFileBehindALinkIsNeverWritten) {
     EXPECT_TRUE(logText(L"C:\\Users\\Public\\logs\\x.log").empty());
 }
 
-TEST_F(CliInstallTest, ADriverStillInUseAfterTheRemovalAsksForARestart) {
+TEST_F(CliInstallTest, ADriverStillInUseAfterTheRemovalFailsTheInstall) {
     load(std::string(kShopPc).replace(std::string(kShopPc).find("</machine>"), 10, R"xml(
   <spooler>
     <driver name="RX-POS58" environment="Windows x64"/>
   </spooler>
   <faults><fail op="DeletePrinterDriverW" error="3001"/></faults></machine>)xml"));
-    EXPECT_EQ(run(L"/install /model 6 /port USB001 /removeold"), code::kRestartNeeded);
+    // Nothing takes the refused driver away at the next restart: the old
+    // driver stays, and the command says the install is not what was asked.
+    EXPECT_EQ(run(L"/install /model 6 /port USB001 /removeold"), code::kFailure);
     EXPECT_NE(printer(L"RX-POS58"), nullptr);
 }
 

@@ -74,7 +74,8 @@ TEST_F(CliListTest, ReportWritesTheSupportZipWithTheLogFile) {
 TEST_F(CliListTest, UsageToTheConsoleOrAMessageBox) {
     EXPECT_EQ(run(L"/?"), code::kSuccess);
     EXPECT_THAT(console(), HasSubstr(L"/install /model N /port NAME"));
-    EXPECT_THAT(console(), HasSubstr(L"3010 success with a restart needed"));
+    EXPECT_THAT(console(), HasSubstr(L"1618 another installation running"));
+    EXPECT_THAT(console(), HasSubstr(L"740 when a new port needs administrator rights"));
     EXPECT_THAT(console(), HasSubstr(L"C:\\ProgramData\\Corvalen\\PosPrinterSetup\\install.log"));
     machine.session.hasConsole = false;
     EXPECT_EQ(run(L"-HELP"), code::kSuccess);

@@ -62,8 +62,9 @@ TEST_F(CliProgressJobTest, ARemovalWorksOnItsOwnListsAndTheCommandEmptiesTheCont
         listed = context.printersToDelete.size() + context.driversToDelete.size();
     });
     EXPECT_EQ(exitCode, code::kSuccess);
-    // The selection stays as made until the job has ended.
-    EXPECT_EQ(listed, 2u);
+    // The job reads and chooses on its own thread, into its own lists: the
+    // context's stay untouched while it runs.
+    EXPECT_EQ(listed, 0u);
     EXPECT_EQ(printer(L"RX-POS58"), nullptr);
     EXPECT_EQ(driversNamed(L"RX-POS58"), 0);
     EXPECT_TRUE(context.printersToDelete.empty());

@@ -36,6 +36,9 @@ TEST_F(PlugAndPlayTest, ThePrintUiInstallIsEnoughWhenItRegistersTheDriver) {
     EXPECT_EQ(machine.shell.runs[1].show, 1);
     for (const auto& r : machine.shell.runs) {
         EXPECT_TRUE(r.waited);
+        // No error box of the shell's own: in a run nobody watches (SYSTEM,
+        // a deployment tool) it would wait for a click for ever.
+        EXPECT_EQ(r.mask, shellexec::kNoCloseProcess | shellexec::kFlagNoUi);
         EXPECT_EQ(r.verb, L"open");
         EXPECT_EQ(r.directory, kSystem);
     }
@@ -62,23 +65,53 @@ TEST_F(PlugAndPlayTest, AQuietInstallAsksThePrintUiForNoQuestions) {
     EXPECT_EQ(machine.shell.runs[1].show, 0);
 }
 
-TEST_F(PlugAndPlayTest, AProgramThatDoesNotEndInTimeFailsTheStepByName) {
-    // The wait's limit passes on the certificate tool, then on the print UI.
-    for (const int skip : {0, 1}) {
+TEST_F(PlugAndPlayTest, AProgramThatDoesNotEndInTimeFailsTheStepByNameAndKeepsItsFolder) {
+    // The wait's limit passes on the certificate tool, then on the print UI;
+    // then a wait that fails outright (before, it counted as the program's
+    // end). The program may still run from the package folder: before, the
+    // folder was deleted under it.
+    const struct {
+        int skip;
+        Win32Error wait;
+        const wchar_t* program;
+    } cases[] = {{0, err::kWaitTimeout, L"certutil.exe"},
+                 {1, err::kWaitTimeout, L"rundll32.exe"},
+                 {1, err::kInvalidHandle, L"rundll32.exe"}};
+    for (const auto& c : cases) {
         sim::SimMachine fresh;
         AppContext ctx(AppServices{fresh.platform(), resources, kWindowMessageView});
         ctx.mainWindow = window.handle();
         ctx.settings = context.settings;
         messages.clear();
-        fresh.faults.add(sim::FaultRule{L"WaitForSingleObject", L"", err::kWaitTimeout, 1, skip});
+        fresh.faults.add(sim::FaultRule{L"WaitForSingleObject", L"", c.wait, 1, c.skip});
         InstallResult result;
         ctx.installPlugAndPlay(result);
-        EXPECT_FALSE(result.printerCreated) << skip;
-        const std::wstring program = skip == 0 ? L"certutil.exe" : L"rundll32.exe";
-        EXPECT_EQ(redTexts(), std::vector<std::wstring>{fillFormat(text(L"tip.programtimeout"), program)}) << skip;
-        EXPECT_EQ(fresh.shell.runs.size(), static_cast<std::size_t>(skip + 1));
+        EXPECT_FALSE(result.printerCreated) << c.skip;
+        std::vector<std::wstring> told;
+        if (c.wait == err::kWaitTimeout) {
+            told.push_back(fillFormat(text(L"tip.programtimeout"), c.program));
+        } else {
+            told.push_back(fillFormat(text(L"tip.programfailed"), c.program));
+            told.push_back(fillFormat(text(L"tip.failreason"), fresh.platform().errors.message(c.wait, kLangEnglish) +
+                                                                  L"(" + decimal(c.wait) + L")\n"));
+        }
+        told.push_back(fillFormat(text(L"tip.folderkept"), kPackage));
+        EXPECT_EQ(redTexts(), told) << c.skip;
+        EXPECT_TRUE(sim::simFolderExists(fresh, kPackage)) << c.skip;
+        EXPECT_EQ(fresh.shell.runs.size(), static_cast<std::size_t>(c.skip + 1));
         EXPECT_TRUE(fresh.spooler.printers.empty());
     }
+}
+
+TEST_F(PlugAndPlayTest, AProgramThatCannotStartIsToldAndTheDriverTestDecides) {
+    // The certificate tool does not start: told with its reason; the print
+    // UI still runs, installs, and the folder goes.
+    machine.faults.add(sim::FaultRule{L"ShellExecuteExW", L"", err::kFileNotFound, 1, 0});
+    const InstallResult result = run();
+    EXPECT_TRUE(result.printerCreated);
+    ASSERT_GE(redTexts().size(), 1u);
+    EXPECT_EQ(redTexts()[0], fillFormat(text(L"tip.programfailed"), L"certutil.exe"));
+    EXPECT_FALSE(sim::simFolderExists(machine, kPackage));
 }
 
 TEST_F(PlugAndPlayTest, FallsBackToTheDeviceInstallerAndTheConsoleTool) {

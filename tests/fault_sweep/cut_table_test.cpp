@@ -16,27 +16,13 @@ namespace {
 const std::vector<KnownCutFailure>& knownFailures() {
     static const std::vector<KnownCutFailure> known = {
         // The services that depend on the spooler (PrintNotify here) are
-        // stopped with it and never started again.
+        // started again by the run that stopped them; when the cut falls
+        // between their stop and that start, nothing of them survives it for
+        // the next run to start.
         {{"/install /removeold", "/remove", "wizard install, old drivers removed"},
          {CutFinding::ServiceStopped},
-         "the spooler's dependents that ran are started again after the restart",
+         "the spooler's dependents that a cut run stopped are started again by the next run",
          [](const CutRow&, const CutFinding& f) { return f.detail == "PrintNotify"; }},
-        // /remove reads the printer and driver lists of a stopped spooler,
-        // gets nothing, removes nothing and says nothing.
-        {{"/remove"},
-         {CutFinding::StateDiffers, CutFinding::ServiceStopped, CutFinding::ExitCode, CutFinding::LogUntrue},
-         "/remove starts a stopped spooler and reads its lists again (or fails with 1603)",
-         [](const CutRow& row, const CutFinding&) {
-             return row.spoolerAtCut == L"stopped" || row.spoolerAtCut == L"stoppending";
-         }},
-        // A spooler caught starting (the cut fell in the removal's restart;
-        // also right after a boot) answers nothing yet, and starting it is
-        // refused for a service that is not stopped: the install reads no
-        // ports ("No port USB001", 87) or no driver directory (1603).
-        {{"/install /removeold", "/remove", "wizard install, old drivers removed"},
-         {CutFinding::StateDiffers, CutFinding::ServiceStopped, CutFinding::ExitCode, CutFinding::LogUntrue},
-         "a spooler that is starting is waited for before the lists are read",
-         [](const CutRow& row, const CutFinding&) { return row.spoolerAtCut == L"startpending"; }},
     };
     return known;
 }

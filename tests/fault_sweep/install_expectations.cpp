@@ -45,8 +45,6 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // printerExists counts a failed enumeration as "no such printer": the
     // name stays as it is, and a clash then fails AddPrinterW, which reports it.
     if (i.is(L"EnumPrintersW")) return silent("name test");
-    // Making the new printer the default is not checked.
-    if (i.is(L"SetDefaultPrinterW")) return silent("set default");
     // Facts (version, WOW64) fall back to defaults; the system's texts
     // themselves leave the reason empty.
     if (i.is(L"GetVersionExW") || i.is(L"IsWow64Process") || i.is(L"FormatMessageW")) return silent("facts");
@@ -82,8 +80,12 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
         equalsNoCase(i.subject, programFiles + L"\\Corvalen"))
         return line({L"tip.createpathfail"});
     // The driver test after the print UI reads the installed drivers: a
-    // failed read is a driver that is not there.
-    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2"});
+    // failed read is a driver that is not there. The removal's read of the
+    // old drivers says that it could not read them, unless the spooler only
+    // did not answer (1722): it is started and the lists read again.
+    if (i.is(L"EnumPrinterDriversW") && i.error == spool::kRpcServerUnavailable)
+        return silent("a silent spooler is started and asked again");
+    if (i.is(L"EnumPrinterDriversW")) return line({L"tip.installdriverfail2", L"tip.readinventoryfail"});
     if (i.is(L"SetupDiCreateDeviceInfoList") || i.is(L"UpdateDriverForPlugAndPlayDevicesW"))
         return silent("plug-and-play installer: the driver test decides");
     const std::wstring package = L"C:\\Program Files (x86)\\Corvalen\\TSPLDriver";
@@ -124,7 +126,9 @@ void checkReported(InstallWorld& w, const Injection* injection) {
     if (e.kind == Expectation::Reason) {
         EXPECT_TRUE(w.reasonInRed(*injection)) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
     } else if (e.kind == Expectation::Line) {
-        bool found = false;
+        // One of the step's lines, or the failed call's own reason in red
+        // (the restart of the spooler's dependents tells it so).
+        bool found = w.reasonInRed(*injection);
         for (const wchar_t* id : e.lines) found = found || w.logged(w.text(id));
         EXPECT_TRUE(found) << "UNREPORTED " << injection->describe() << "\n" << w.logDump();
     }

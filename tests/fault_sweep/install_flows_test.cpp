@@ -69,6 +69,8 @@ bool leftByCleanup(const std::wstring& path, const Injection& i) {
     if (i.is(L"SetFileInformationByHandle")) return equalsNoCase(path, i.subject);
     if (i.is(L"CreateFileW") || i.is(L"GetFileInformationByHandleEx") || i.is(L"NtOpenFile"))
         return under(path, i.subject);
+    // A program whose wait failed may still run from the folder: it stays.
+    if (i.is(L"WaitForSingleObject")) return true;
     return false;
 }
 
@@ -83,6 +85,12 @@ void checkPackageFolder(InstallWorld& w, const Injection* injection) {
                                 // the walk starts from the folder above
                                 (injection->is(L"CreateFileW") &&
                                  equalsNoCase(injection->subject, L"C:\\Program Files (x86)\\Corvalen")));
+    // A program whose wait failed may still run from it: kept, and named.
+    if (injection && injection->is(L"WaitForSingleObject")) {
+        EXPECT_TRUE(w.logged(fillFormat(w.text(L"tip.folderkept"), std::wstring(kPackageFolder) + L"\\")))
+            << w.logDump();
+        return;
+    }
     EXPECT_TRUE(cleanupFailed) << "package folder left behind";
 }
 

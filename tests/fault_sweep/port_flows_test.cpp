@@ -146,7 +146,12 @@ TEST(FaultSweep, AddNetworkPort) {
         };
         return w;
     };
-    flow.run = [](WizardWorld& w) { EXPECT_TRUE(w.ui().click(L"btn_addport_net")); };
+    flow.run = [](WizardWorld& w) {
+        EXPECT_TRUE(w.ui().click(L"btn_addport_net"));
+        // The port list the new port goes into reads the USB printers on a
+        // job: the run ends when that read has.
+        EXPECT_TRUE(w.waitForPortList());
+    };
     flow.check = [](WizardWorld& w, const Injection*) {
         std::lock_guard lock(w.machine.mutex);
         const auto& ports = w.machine.spoolerPorts.ports;

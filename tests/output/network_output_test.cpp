@@ -2,9 +2,12 @@
 // against a listener on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "base/text.h"
+#include "output/host_address.h"
 #include "output/loopback_peer.h"
 #include "output/raw_output.h"
 #include "output/tcp_connection.h"
@@ -71,6 +74,31 @@ TEST_F(NetworkOutputTest, AddressesThatDoNotResolveFailWithoutAnyConnectionAndSa
     // Unreadable port configuration: the address stays empty.
     EXPECT_FALSE(SendToPort(output(L"127.0.0.1", printer.port(), false), networkPort(), bytes));
     EXPECT_FALSE(printer.connectionArrived());
+}
+
+TEST_F(NetworkOutputTest, ALookupPastItsLimitIsATimeoutNotAnUnknownName) {
+    // A slow name server: the answer comes after the limit. Before, this
+    // was told as "host not found".
+    machine.deviceIo.hostNames.push_back(sim::SimHostName{L"slow-counter", 0x0100007F, 400});
+    const HostAddress slow = resolveHostAddress(sockets(), L"slow-counter", 50);
+    EXPECT_FALSE(slow.ipv4);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_FALSE(slow.nameNotFound);
+    const HostAddress unknown = resolveHostAddress(sockets(), L"no-such-printer", 2000);
+    EXPECT_TRUE(unknown.nameNotFound);
+    EXPECT_FALSE(unknown.timedOut);
+}
+
+TEST_F(NetworkOutputTest, AGivenUpLookupEndsSafelyAfterItsCallerAndTheSocketsHaveGone) {
+    // The lookup thread owns what it uses: the machine, its sockets and the
+    // caller's frame are gone long before it answers (ThreadSanitizer and
+    // AddressSanitizer builds see a thread that held a reference to them).
+    {
+        sim::SimMachine gone;
+        gone.deviceIo.hostNames.push_back(sim::SimHostName{L"slow-counter", 0x0100007F, 200});
+        EXPECT_TRUE(resolveHostAddress(gone.platform().sockets, L"slow-counter", 10).timedOut);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
 TEST_F(NetworkOutputTest, AHostNameIsResolvedAndTheBytesGoThere) {

@@ -132,19 +132,19 @@ TEST(InventoryTest, EnvironmentFollowsTheNativeProcessor) {
     EXPECT_EQ(driverEnvironmentFor(arch::kArm), L"");  // unknown: the spooler's default
 }
 
-TEST(InventoryTest, SetPrinterPortMovesAnExistingPrinterAndIgnoresAMissingOne) {
+TEST(InventoryTest, SetPrinterPortMovesAnExistingPrinterAndReportsWhatStopsIt) {
     sim::SimMachine m;
     loadMachine(m, kX64Machine);
     Platform& p = m.platform();
-    setPrinterPort(p.spooler, L"RX-POS58", L"COM3:");
-    setPrinterPort(p.spooler, L"No such printer", L"COM3:");
+    EXPECT_EQ(setPrinterPort(p.spooler, L"RX-POS58", L"COM3:"), err::kSuccess);
+    EXPECT_EQ(setPrinterPort(p.spooler, L"No such printer", L"COM3:"), spool::kInvalidPrinterName);
     ASSERT_EQ(m.spooler.printers.size(), 3u);
     EXPECT_EQ(m.spooler.printers[0].portName, L"COM3:");
     EXPECT_EQ(m.spooler.printers[0].driverName, L"RX-POS58");
     EXPECT_EQ(m.spooler.printers[1].portName, L"COM1:");
     // Without the rights to administer the printer nothing moves.
     m.spooler.admin = false;
-    setPrinterPort(p.spooler, L"RX-POS58", L"USB002");
+    EXPECT_EQ(setPrinterPort(p.spooler, L"RX-POS58", L"USB002"), err::kAccessDenied);
     EXPECT_EQ(m.spooler.printers[0].portName, L"COM3:");
 }
 

@@ -140,8 +140,9 @@ TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTr
          L"Delete success:RX-POS58 "},
         {R"(<service name="Spooler" state="stopped"/>)", L"Failed to exit the print service, exit",
          L"R Delete fail:RX-POS58 "},  // a stopped spooler answers nothing (1722)
+        // A spooler left down is a failure of the removal: in red.
         {R"(<service name="Spooler" starterror="1058"/>)",
-         L"Failed to start the print service. Please restart your computer", L"R Delete fail:RX-POS58 "},
+         L"R Failed to start the print service. Please restart your computer", L"R Delete fail:RX-POS58 "},
     };
     for (const auto& c : cases) {
         sim::SimMachine machine;

@@ -151,6 +151,59 @@ TEST_F(SpoolerServiceTest, DependentStopTimesOutAfterThirtySeconds) {
     EXPECT_TRUE(stopDependentServices(m.platform().clock, *service, *manager));
 }
 
+TEST_F(SpoolerServiceTest, TheStopRecordsWhatMustRunAgain) {
+    // The dependents that ran are named for the restart; one that was
+    // stopped already is not.
+    load(R"(<service name="Spooler"/>
+            <service name="PrintNotify" dependson="Spooler" stopdelay="300"/>
+            <service name="Fax" dependson="Spooler" state="stopped"/>)");
+    SpoolerStop stop;
+    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 1);
+    EXPECT_TRUE(stop.stopSent);
+    EXPECT_EQ(stop.stoppedDependents, std::vector<std::wstring>{L"PrintNotify"});
+
+    // A stop past its 30 s was still sent: the spooler must be started again.
+    load(R"(<service name="Spooler" stophangs="true" waithint="7000"/>)");
+    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 0);
+    EXPECT_TRUE(stop.stopSent);
+    // A stop that was refused was not.
+    load(R"(<service name="Spooler" stoperror="1061"/>)");
+    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 0);
+    EXPECT_FALSE(stop.stopSent);
+}
+
+TEST_F(SpoolerServiceTest, StartServicesStartsTheStoppedOnesAndNamesTheRefusals) {
+    load(R"(<service name="Spooler"/>
+            <service name="PrintNotify" dependson="Spooler" state="stopped" startdelay="1500" waithint="1000"/>
+            <service name="Fax" dependson="Spooler" state="stopped" starterror="1058"/>
+            <service name="Slow" dependson="Spooler" state="stopped" starthangs="true"/>
+            <service name="Busy" dependson="Spooler"/>)");
+    const auto failed = startServices(m.platform().serviceControl, m.platform().clock,
+                                      {L"PrintNotify", L"Fax", L"Slow", L"Busy", L"Gone"});
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_EQ(failed[0].serviceName, L"Fax");
+    EXPECT_EQ(failed[0].error, 1058u);
+    EXPECT_EQ(failed[1].serviceName, L"Slow");
+    EXPECT_EQ(failed[1].error, err::kWaitTimeout);
+    EXPECT_EQ(failed[2].serviceName, L"Gone");
+    EXPECT_EQ(failed[2].error, svc::kServiceDoesNotExist);
+    EXPECT_EQ(m.services.services[1].state, svc::kRunning);
+    EXPECT_EQ(m.services.services[4].startRequests, 0);  // it ran: left alone
+}
+
+TEST_F(SpoolerServiceTest, StartingADependentStartsTheSpoolerFirstAsTheManagerDoes) {
+    load(R"(<service name="Spooler" state="stopped"/>
+            <service name="PrintNotify" dependson="Spooler" state="stopped" startdelay="0"/>)");
+    EXPECT_TRUE(startServices(m.platform().serviceControl, m.platform().clock, {L"PrintNotify"}).empty());
+    EXPECT_EQ(spooler().startRequests, 1);
+    // A spooler that cannot start fails its dependent's start.
+    load(R"(<service name="Spooler" state="stopped" starterror="1058"/>
+            <service name="PrintNotify" dependson="Spooler" state="stopped"/>)");
+    const auto failed = startServices(m.platform().serviceControl, m.platform().clock, {L"PrintNotify"});
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].error, svc::kServiceDependencyFail);
+}
+
 TEST_F(SpoolerServiceTest, ElapsedTimeSurvivesATickWrap) {
     loadMachine(m, R"(<machine><clock tick="4294960000"/><services>
         <service name="Spooler" stophangs="true" waithint="5000"/></services></machine>)");

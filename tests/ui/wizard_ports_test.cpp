@@ -167,6 +167,26 @@ TEST_F(PortsTest, SelfTestAndTestPrintReachTheSerialPrinter) {
     EXPECT_EQ(boxTexts(), (std::vector<std::wstring>(2, text(L"tip.statusready"))));
 }
 
+TEST_F(PortsTest, TheTestPrintsAnswerIsShownByTheWindowOnItsThreadAndNotAfterItWent) {
+    loadScenario("print-ports.xml");
+    ASSERT_TRUE(openWizard());
+    // The answer waits for this thread: the worker shows nothing itself
+    // (before, its box was owned by the main window from the worker, and
+    // kept a closed wizard's process alive).
+    ASSERT_TRUE(ui().click(L"btn_print_self"));
+    ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == 1; }));
+    EXPECT_EQ(boxes.shown()[0].owner, window->handle());
+    context.jobs.joinAll();
+
+    // A print whose answer comes after the window has gone shows nothing.
+    ASSERT_TRUE(ui().click(L"btn_print_self"));
+    window->close(0);
+    ui().pump();
+    context.jobs.joinAll();
+    ui().pump();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 TEST_F(PortsTest, TestPrintReachesTheUsbReceiptPrinter) {
     loadScenario("usb-shop-counter.xml");
     ASSERT_TRUE(openWizard());

@@ -51,10 +51,10 @@ TEST(Win32OutsideProgramsTest, ACopyInTheCurrentFolderIsNeverStarted) {
     // takes its own system programs whatever the folder holds, so there the
     // check rests on the full path and folder the host tests see passed.
     FileSystem& files = p.fileSystem;
-    EXPECT_EQ(runSystemProgramAndWait(files, p.shell, L"cmd.exe", L"/c exit 0", shellexec::kHide, {}), err::kSuccess);
+    EXPECT_EQ(runSystemProgramAndWait(files, p.shell, L"cmd.exe", L"/c exit 0", shellexec::kHide, {}).error, err::kSuccess);
     (void)runSystemProgramAndWait(files, p.shell, L"rundll32.exe", L"pos_no_such.dll,Entry", shellexec::kHide, {});
     (void)runSystemProgramAndWait(files, p.shell, L"certutil.exe", L"-?", shellexec::kHide, {});
-    EXPECT_EQ(runAndWait(files, p.shell, L"cmd.exe", L"/c exit 0", shellexec::kHide, {}), 161u);  // never searched for
+    EXPECT_EQ(runAndWait(files, p.shell, L"cmd.exe", L"/c exit 0", shellexec::kHide, {}).error, 161u);  // never searched for
     ::SetCurrentDirectoryW(previous);
 
     for (const wchar_t* name : {L"cmd.exe", L"rundll32.exe", L"certutil.exe"})

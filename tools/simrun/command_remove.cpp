@@ -76,10 +76,11 @@ int runRemove(const Args& args) {
     {
         TracesToStandardError quiet;
         runOptions.arm(*machine);
-        listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
-        listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
-        context.selectOldDriversForRemoval();
-        context.removeOldDrivers();
+        // As /remove does: the lists read on the job, the spooler started
+        // once when it answers nothing.
+        InstallJobInputs job = context.installJobInputs();
+        context.readOldDrivers(job);
+        (void)context.removeOldDrivers(job);
     }
     for (const auto& line : output) printLine(line);
     for (const auto& line : sim::describeSpooler(*machine)) printLine(line);

@@ -98,6 +98,29 @@ SocketHandle openSocket(int type, int protocol) noexcept {
     return static_cast<SocketHandle>(s);
 }
 
+// getaddrinfo for IPv4 only: the first address of the name.
+SocketError resolveName(std::wstring_view name, std::uint32_t& ipv4) noexcept {
+    std::string narrow;
+    for (wchar_t c : name) {
+        if (c == 0 || static_cast<std::uint32_t>(c) > 0x7F) return t_lastError = wsa::kHostNotFound;
+        narrow.push_back(static_cast<char>(c));
+    }
+    if (narrow.empty() || narrow.size() > 255) return wsa::kHostNotFound;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int e = ::getaddrinfo(narrow.c_str(), nullptr, &hints, &found);
+    if (e != 0 || !found) {
+        if (found) ::freeaddrinfo(found);
+        t_lastError = wsa::kHostNotFound;
+        return wsa::kHostNotFound;
+    }
+    ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    ::freeaddrinfo(found);
+    return 0;
+}
+
 class PosixSockets final : public Sockets {
 public:
     SocketError startup() noexcept override { return 0; }
@@ -282,25 +305,11 @@ public:
     }
 
     SocketError resolveIpv4(std::wstring_view name, std::uint32_t& ipv4) noexcept override {
-        std::string narrow;
-        for (wchar_t c : name) {
-            if (c == 0 || static_cast<std::uint32_t>(c) > 0x7F) return t_lastError = wsa::kHostNotFound;
-            narrow.push_back(static_cast<char>(c));
-        }
-        if (narrow.empty() || narrow.size() > 255) return wsa::kHostNotFound;
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        const int e = ::getaddrinfo(narrow.c_str(), nullptr, &hints, &found);
-        if (e != 0 || !found) {
-            if (found) ::freeaddrinfo(found);
-            t_lastError = wsa::kHostNotFound;
-            return wsa::kHostNotFound;
-        }
-        ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-        ::freeaddrinfo(found);
-        return 0;
+        return resolveName(name, ipv4);
+    }
+
+    Ipv4Lookup ownedIpv4Lookup() override {
+        return [](const std::wstring& name, std::uint32_t& ipv4) { return resolveName(name, ipv4); };
     }
 
     SocketError listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept override {

@@ -52,6 +52,7 @@ struct SimNetworkPrinter {
 struct SimHostName {
     std::wstring name;
     std::uint32_t address = 0;              // network byte order
+    std::uint32_t answerDelayMs = 0;        // real time the resolver takes for it (a slow name server)
 };
 
 // A serial port's default configuration, as GetDefaultCommConfigW reads it.

@@ -188,6 +188,7 @@ Win32Error runSimProgram(SimMachine& m, const ShellExecuteRequest& request, SimP
     run.directory = request.directory;
     run.parameters = request.parameters;
     run.show = request.show;
+    run.mask = request.mask;
     run.ownerWindow = request.ownerWindow;
     const auto args = splitCommandLine(request.parameters);
     if (name == L"rundll32.exe" && args.size() >= 2 && equalsNoCase(args[0], L"printui.dll,") &&

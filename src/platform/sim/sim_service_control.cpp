@@ -74,6 +74,17 @@ public:
         if (!(access_ & svc::kStart)) return err::kAccessDenied;
         if (s->startError) return s->startError;
         if (s->state != svc::kStopped) return svc::kServiceAlreadyRunning;
+        // The manager starts the services this one needs first; one that
+        // cannot start fails the start.
+        for (const auto& needed : s->dependsOn) {
+            SimService* d = findService(m_, needed);
+            if (!d || d->state == svc::kRunning || d->state == svc::kStartPending) continue;
+            if (d->state != svc::kStopped || d->startError) return svc::kServiceDependencyFail;
+            ++d->startRequests;
+            d->state = svc::kStartPending;
+            d->transitionStart = m_.clock.tick;
+            advanceService(*d, m_.clock.tick);
+        }
         ++s->startRequests;
         s->state = svc::kStartPending;
         s->transitionStart = m_.clock.tick;

@@ -21,7 +21,44 @@ private:
     std::wstring key_;
 };
 
+class SimSessionEndHold final : public SessionEndHold {
+public:
+    explicit SimSessionEndHold(SimMachine& m) : m_(m) {
+        std::lock_guard lock(m_.mutex);
+        ++m_.session.sessionEndHolds;
+    }
+    ~SimSessionEndHold() override {
+        std::lock_guard lock(m_.mutex);
+        --m_.session.sessionEndHolds;
+    }
+    SimSessionEndHold(const SimSessionEndHold&) = delete;
+    SimSessionEndHold& operator=(const SimSessionEndHold&) = delete;
+
+private:
+    SimMachine& m_;
+};
+
 }  // namespace
+
+std::unique_ptr<SessionEndHold> SimSession::holdSessionEnd() { return std::make_unique<SimSessionEndHold>(m_); }
+
+bool SimSession::sessionEndHeld() noexcept {
+    std::lock_guard guard(m_.mutex);
+    return m_.session.sessionEndHolds > 0;
+}
+
+Win32Error SimSession::blockShutdown(void* window, std::wstring_view reason) {
+    std::lock_guard guard(m_.mutex);
+    if (auto e = m_.faults.take(L"ShutdownBlockReasonCreate")) return *e;
+    if (!window) return err::kInvalidWindowHandle;
+    m_.session.shutdownBlockReasons[window] = std::wstring(reason);
+    return err::kSuccess;
+}
+
+void SimSession::unblockShutdown(void* window) noexcept {
+    std::lock_guard guard(m_.mutex);
+    m_.session.shutdownBlockReasons.erase(window);
+}
 
 Win32Error SimSession::acquireNamedLock(std::wstring_view name, std::unique_ptr<NamedLock>& lock) {
     std::lock_guard guard(m_.mutex);
@@ -60,10 +97,17 @@ void SimSession::holdConsoleBreaks() noexcept {
     m_.session.consoleBreaksHeld = true;
 }
 
-bool pressConsoleKey(SimMachine& m, ConsoleEvent) {
-    // Both keys go to the same handler, as on Windows.
+bool pressConsoleKey(SimMachine& m, ConsoleEvent event) {
+    // Every event goes to the same handler, as on Windows.
     std::lock_guard guard(m.mutex);
-    if (m.session.consoleBreaksHeld) return true;
+    const bool key = event == ConsoleEvent::CtrlC || event == ConsoleEvent::CtrlBreak;
+    if (m.session.consoleBreaksHeld && key) return true;
+    // The end events end the process once the handler returns; it returns
+    // when no job is left running.
+    if (m.session.consoleBreaksHeld && m.session.sessionEndHolds > 0) {
+        m.session.endWaitedForJob = true;
+        return true;
+    }
     m.session.endedByConsoleKey = true;
     return false;
 }

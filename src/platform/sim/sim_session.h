@@ -17,14 +17,20 @@ public:
     Result<std::wstring> programDataFolder() override;
     bool writeConsole(std::wstring_view text) override;
     void holdConsoleBreaks() noexcept override;
+    std::unique_ptr<SessionEndHold> holdSessionEnd() override;
+    bool sessionEndHeld() noexcept override;
+    Win32Error blockShutdown(void* window, std::wstring_view reason) override;
+    void unblockShutdown(void* window) noexcept override;
 
 private:
     SimMachine& m_;
 };
 
-// The user presses the key in the console the program was started from:
-// true when the program holds it and goes on; false when the system ends
-// the process there (the machine notes it in session.endedByConsoleKey).
+// The user presses the key in the console the program was started from (or
+// closes it, logs off, shuts down): true when the program holds it and goes
+// on (for an end event: its handler waits for the running job's end before
+// the process ends, noted in session.endWaitedForJob); false when the
+// system ends the process there (noted in session.endedByConsoleKey).
 bool pressConsoleKey(SimMachine& m, ConsoleEvent event);
 
 }  // namespace pos::sim

@@ -36,6 +36,7 @@ struct SimProgramRun {
     std::wstring parameters;
     std::wstring directory;  // the working folder; empty: none given
     int show = 1;
+    std::uint32_t mask = 0;  // SHELLEXECUTEINFOW fMask as given
     void* ownerWindow = nullptr;
     SimProgramKind kind = SimProgramKind::Other;
     std::uint32_t exitCode = 0;

@@ -295,6 +295,28 @@ SocketError SimSockets::resolveIpv4(std::wstring_view name, std::uint32_t& ipv4)
     return wsa::kHostNotFound;
 }
 
+Sockets::Ipv4Lookup SimSockets::ownedIpv4Lookup() {
+    // What the lookup answers is decided now, from a copy of the machine's
+    // names: the thread that runs it later touches nothing of the machine.
+    const SocketError failure = fault(L"getaddrinfo");
+    std::vector<SimHostName> names;
+    {
+        std::lock_guard lock(m_.mutex);
+        names = m_.deviceIo.hostNames;
+    }
+    names.push_back(SimHostName{L"localhost", loopbackHost(), 0});
+    return [failure, names = std::move(names)](const std::wstring& name, std::uint32_t& ipv4) -> SocketError {
+        if (failure) return failure;
+        for (const auto& h : names)
+            if (sameName(h.name, name)) {
+                if (h.answerDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(h.answerDelayMs));
+                ipv4 = h.address;
+                return 0;
+            }
+        return wsa::kHostNotFound;
+    };
+}
+
 SocketError SimSockets::listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept {
     if (const SocketError e = fault(L"GetAdaptersAddresses")) return e;
     try {

@@ -57,6 +57,7 @@ public:
     SocketIoResult receiveFromWithin(SocketHandle socket, std::span<std::uint8_t> buffer, std::uint32_t limitMs,
                                      UdpPeer& from) noexcept override;
     SocketError resolveIpv4(std::wstring_view name, std::uint32_t& ipv4) noexcept override;
+    Ipv4Lookup ownedIpv4Lookup() override;
     SocketError listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept override;
     SocketHandle listenOn(std::uint32_t ipv4, std::uint16_t& port) noexcept override;
     SocketHandle bindUdp(std::uint32_t ipv4, std::uint16_t& port) noexcept override;

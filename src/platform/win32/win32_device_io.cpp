@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/win32/win32_handles.h"
@@ -50,6 +52,49 @@ DCB dcbOf(const SerialConfig& c) noexcept {
     return dcb;
 }
 
+// One overlapped transfer: its record, its event and its own buffer, which
+// must outlive the transfer.
+struct PendingIo {
+    OVERLAPPED overlapped{};
+    UniqueEventHandle event;
+    std::vector<std::uint8_t> data;
+
+    static std::unique_ptr<PendingIo> make(std::size_t size) noexcept {
+        std::unique_ptr<PendingIo> io(new (std::nothrow) PendingIo);
+        if (!io) return nullptr;
+        io->event.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!io->event) return nullptr;
+        try {
+            io->data.resize(size);
+        } catch (...) {
+            ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        io->overlapped.hEvent = io->event.get();
+        return io;
+    }
+};
+
+// How long a cancelled transfer is waited for. A driver that does not end a
+// cancelled request would otherwise hold the caller (a test print's worker,
+// the process's end) for ever.
+constexpr DWORD kCancelWaitMs = 5000;
+
+// Cancels the pending transfer and waits, at most kCancelWaitMs, for it to
+// end: the record back (`transferred` what it moved) when it ended; null
+// when it did not, in which case the record is left to the driver (it
+// still refers to its memory) and never freed.
+std::unique_ptr<PendingIo> cancelAndWait(HANDLE file, std::unique_ptr<PendingIo> io, DWORD& transferred) noexcept {
+    transferred = 0;
+    ::CancelIo(file);
+    if (::WaitForSingleObject(io->event.get(), kCancelWaitMs) != WAIT_OBJECT_0) {
+        (void)io.release();  // owned by the transfer from now on
+        return nullptr;
+    }
+    if (!::GetOverlappedResult(file, &io->overlapped, &transferred, FALSE)) transferred = 0;
+    return io;
+}
+
 class Win32DeviceFile final : public DeviceFile {
 public:
     explicit Win32DeviceFile(UniqueKernelHandle file) : file_(std::move(file)) {}
@@ -63,26 +108,24 @@ public:
 
     DeviceWriteResult write(std::span<const std::uint8_t> bytes, std::uint32_t waitLimitMs) noexcept override {
         if (bytes.size() > 0xFFFFFFFFu) return DeviceWriteResult{ERROR_INVALID_PARAMETER, 0};
-        UniqueEventHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        if (!event) return DeviceWriteResult{::GetLastError(), 0};
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = event.get();
-        if (!::WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, &overlapped)) {
+        std::unique_ptr<PendingIo> io = PendingIo::make(bytes.size());
+        if (!io) return DeviceWriteResult{::GetLastError() ? ::GetLastError() : DWORD{ERROR_NOT_ENOUGH_MEMORY}, 0};
+        // The write goes from the record's own copy: a write whose cancel is
+        // not seen to end still reads memory that nobody frees.
+        if (!bytes.empty()) std::memcpy(io->data.data(), bytes.data(), bytes.size());
+        if (!::WriteFile(file_.get(), io->data.data(), static_cast<DWORD>(bytes.size()), nullptr, &io->overlapped)) {
             const DWORD e = ::GetLastError();
             if (e != ERROR_IO_PENDING) return DeviceWriteResult{e, 0};
         }
-        const DWORD wait = ::WaitForSingleObject(event.get(), waitLimitMs);
+        const DWORD wait = ::WaitForSingleObject(io->event.get(), waitLimitMs);
         DWORD written = 0;
         if (wait == WAIT_OBJECT_0) {
-            if (!::GetOverlappedResult(file_.get(), &overlapped, &written, FALSE))
+            if (!::GetOverlappedResult(file_.get(), &io->overlapped, &written, FALSE))
                 return DeviceWriteResult{::GetLastError(), written};
             return DeviceWriteResult{0, written};
         }
         const DWORD waitError = wait == WAIT_TIMEOUT ? DWORD{WAIT_TIMEOUT} : ::GetLastError();
-        // The pending write still refers to the OVERLAPPED record and the
-        // caller's buffer: cancel it and let it finish before either goes.
-        ::CancelIo(file_.get());
-        ::GetOverlappedResult(file_.get(), &overlapped, &written, TRUE);
+        (void)cancelAndWait(file_.get(), std::move(io), written);
         return DeviceWriteResult{waitError == 0 ? DWORD{ERROR_GEN_FAILURE} : waitError, 0};
     }
 
@@ -120,27 +163,30 @@ private:
     // One overlapped ReadFile, waited for at most limitMs; 0 bytes with no
     // error when the device ended it empty.
     DeviceReadResult readOnce(std::span<std::uint8_t> buffer, DWORD limitMs) noexcept {
-        UniqueEventHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        if (!event) return DeviceReadResult{::GetLastError(), 0};
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = event.get();
-        if (!::ReadFile(file_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, &overlapped)) {
+        std::unique_ptr<PendingIo> io = PendingIo::make(buffer.size());
+        if (!io) return DeviceReadResult{::GetLastError() ? ::GetLastError() : DWORD{ERROR_NOT_ENOUGH_MEMORY}, 0};
+        // The read goes into the record's own buffer, copied out when it
+        // ends: a read whose cancel is not seen to end still writes into
+        // memory that nobody frees.
+        if (!::ReadFile(file_.get(), io->data.data(), static_cast<DWORD>(buffer.size()), nullptr, &io->overlapped)) {
             const DWORD e = ::GetLastError();
             if (e != ERROR_IO_PENDING) return DeviceReadResult{e, 0};
         }
-        const DWORD wait = ::WaitForSingleObject(event.get(), limitMs);
+        const DWORD wait = ::WaitForSingleObject(io->event.get(), limitMs);
         DWORD got = 0;
         if (wait == WAIT_OBJECT_0) {
-            if (!::GetOverlappedResult(file_.get(), &overlapped, &got, FALSE))
+            if (!::GetOverlappedResult(file_.get(), &io->overlapped, &got, FALSE))
                 return DeviceReadResult{::GetLastError(), 0};
+            std::memcpy(buffer.data(), io->data.data(), got);
             return DeviceReadResult{0, got};
         }
         const DWORD waitError = wait == WAIT_TIMEOUT ? DWORD{WAIT_TIMEOUT} : ::GetLastError();
-        // The pending read still refers to the OVERLAPPED record and the
-        // buffer: cancel it and wait until it has ended. Bytes that arrived
-        // before the cancel took effect still count.
-        ::CancelIo(file_.get());
-        if (::GetOverlappedResult(file_.get(), &overlapped, &got, TRUE) && got > 0) return DeviceReadResult{0, got};
+        // Bytes that arrived before the cancel took effect still count.
+        io = cancelAndWait(file_.get(), std::move(io), got);
+        if (io && got > 0) {
+            std::memcpy(buffer.data(), io->data.data(), got);
+            return DeviceReadResult{0, got};
+        }
         return DeviceReadResult{waitError == 0 ? DWORD{ERROR_GEN_FAILURE} : waitError, 0};
     }
 

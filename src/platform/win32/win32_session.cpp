@@ -150,16 +150,66 @@ Result<std::wstring> Win32Session::programDataFolder() {
 
 namespace {
 
+// The jobs that must not be cut: a count, and an event set while it is 0.
+// Both live as long as the process (the console's handler thread may read
+// them while the process ends).
+std::atomic<int> sessionEndHolds{0};
+
+HANDLE noHoldEvent() {
+    static const HANDLE event = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    return event;
+}
+
+class Win32SessionEndHold final : public SessionEndHold {
+public:
+    Win32SessionEndHold() {
+        if (sessionEndHolds.fetch_add(1) == 0) ::ResetEvent(noHoldEvent());
+    }
+    ~Win32SessionEndHold() override {
+        if (sessionEndHolds.fetch_sub(1) == 1) ::SetEvent(noHoldEvent());
+    }
+};
+
 // Ctrl+C and Ctrl+Break reach every process attached to a console, and by
 // default end it at once: a command-line install would stop halfway. The
-// command finishes its job instead and ends with the job's exit code.
-BOOL WINAPI takeConsoleBreak(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+// command finishes its job instead and ends with the job's exit code. The
+// console's close, a logoff and a shutdown end the process once the handler
+// returns (or its grace period has passed): the handler returns only when
+// no job is left that a cut would leave half done.
+BOOL WINAPI takeConsoleBreak(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT: return TRUE;
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            if (const HANDLE none = noHoldEvent()) (void)::WaitForSingleObject(none, INFINITE);
+            return TRUE;
+        default: return FALSE;
+    }
+}
 
 std::atomic<bool> consoleBreaksHeld{false};
 
 }  // namespace
 
+std::unique_ptr<SessionEndHold> Win32Session::holdSessionEnd() {
+    (void)noHoldEvent();  // made before the first hold, never inside the handler
+    return std::make_unique<Win32SessionEndHold>();
+}
+
+bool Win32Session::sessionEndHeld() noexcept { return sessionEndHolds.load() > 0; }
+
+Win32Error Win32Session::blockShutdown(void* window, std::wstring_view reason) {
+    const std::wstring text(reason);
+    if (!::ShutdownBlockReasonCreate(static_cast<HWND>(window), text.c_str())) return ::GetLastError();
+    return ERROR_SUCCESS;
+}
+
+void Win32Session::unblockShutdown(void* window) noexcept { (void)::ShutdownBlockReasonDestroy(static_cast<HWND>(window)); }
+
 void Win32Session::holdConsoleBreaks() noexcept {
+    (void)noHoldEvent();
     consoleBreaksHeld = true;
     (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE);
 }

@@ -13,6 +13,10 @@ public:
     Result<std::wstring> programDataFolder() override;
     bool writeConsole(std::wstring_view text) override;
     void holdConsoleBreaks() noexcept override;
+    std::unique_ptr<SessionEndHold> holdSessionEnd() override;
+    bool sessionEndHeld() noexcept override;
+    Win32Error blockShutdown(void* window, std::wstring_view reason) override;
+    void unblockShutdown(void* window) noexcept override;
 };
 
 }  // namespace pos::win32

@@ -43,6 +43,25 @@ AdapterKind adapterKindOf(IFTYPE type) noexcept {
     }
 }
 
+// getaddrinfo for IPv4 only: the first address of the name. The socket
+// library must be started.
+SocketError resolveName(std::wstring_view name, std::uint32_t& ipv4) noexcept {
+    if (name.empty() || name.size() > 255 || name.find(L'\0') != std::wstring_view::npos) return wsa::kHostNotFound;
+    const std::wstring text(name);
+    ADDRINFOW hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    ADDRINFOW* found = nullptr;
+    const int e = ::GetAddrInfoW(text.c_str(), nullptr, &hints, &found);
+    if (e != 0 || !found) {
+        if (found) ::FreeAddrInfoW(found);
+        return e == WSANO_DATA || e == 0 ? wsa::kHostNotFound : static_cast<SocketError>(e);
+    }
+    ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    ::FreeAddrInfoW(found);
+    return 0;
+}
+
 class Win32Sockets final : public Sockets {
 public:
     SocketError startup() noexcept override {
@@ -240,21 +259,17 @@ public:
     }
 
     SocketError resolveIpv4(std::wstring_view name, std::uint32_t& ipv4) noexcept override {
-        if (name.empty() || name.size() > 255 || name.find(L'\0') != std::wstring_view::npos)
-            return wsa::kHostNotFound;
-        const std::wstring text(name);
-        ADDRINFOW hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        ADDRINFOW* found = nullptr;
-        const int e = ::GetAddrInfoW(text.c_str(), nullptr, &hints, &found);
-        if (e != 0 || !found) {
-            if (found) ::FreeAddrInfoW(found);
-            return e == WSANO_DATA || e == 0 ? wsa::kHostNotFound : static_cast<SocketError>(e);
-        }
-        ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-        ::FreeAddrInfoW(found);
-        return 0;
+        return resolveName(name, ipv4);
+    }
+
+    Ipv4Lookup ownedIpv4Lookup() override {
+        return [](const std::wstring& name, std::uint32_t& ipv4) -> SocketError {
+            WSADATA data{};
+            if (const int e = ::WSAStartup(0x0002, &data)) return static_cast<SocketError>(e);
+            const SocketError e = resolveName(name, ipv4);
+            ::WSACleanup();
+            return e;
+        };
     }
 
     SocketError listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept override {

@@ -21,6 +21,9 @@ public:
         return headless::postMessage(window, message, wParam, lParam);
     }
     void postQuitMessage(int exitCode) override { headless::postQuitMessage(exitCode); }
+    bool pumpMessagesUntil(const std::function<bool()>& done, std::uint32_t limitMs) override {
+        return headless::pumpThreadUntil(done, std::chrono::milliseconds(limitMs));
+    }
     std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(
         WindowHandle window, const InterfaceClass& interfaceClass) override {
         return headless::registerDeviceInterfaceNotifications(window, interfaceClass);

@@ -1,5 +1,7 @@
 #include "toolkit/win32/win32_backend.h"
 
+#include <algorithm>
+
 #include "toolkit/win32/win32_device_notifications.h"
 #include "toolkit/win32/win32_native_window.h"
 
@@ -28,6 +30,27 @@ public:
     }
 
     void postQuitMessage(int exitCode) override { ::PostQuitMessage(exitCode); }
+
+    bool pumpMessagesUntil(const std::function<bool()>& done, std::uint32_t limitMs) override {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    // The outer loop ends the thread's windows; it gets its quit back.
+                    ::PostQuitMessage(static_cast<int>(msg.wParam));
+                    return done();
+                }
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            if (done()) return true;
+            const DWORD elapsed = ::GetTickCount() - start;
+            if (elapsed >= limitMs) return false;
+            // Wakes for sent messages too: a worker's send is handled here.
+            (void)::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(limitMs - elapsed, 50), QS_ALLINPUT);
+        }
+    }
 
     std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(
         WindowHandle window, const InterfaceClass& interfaceClass) override {

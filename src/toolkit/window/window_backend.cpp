@@ -35,6 +35,11 @@ void postQuitMessage(int exitCode) {
     if (WindowBackend* b = backend()) b->postQuitMessage(exitCode);
 }
 
+bool pumpMessagesUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
+    WindowBackend* b = backend();
+    return b ? b->pumpMessagesUntil(done, limitMs) : done();
+}
+
 std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(WindowHandle window,
                                                                           const InterfaceClass& interfaceClass) {
     WindowBackend* b = backend();

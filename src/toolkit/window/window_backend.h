@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "toolkit/window/device_notifications.h"
@@ -25,6 +26,7 @@ public:
     virtual bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) = 0;
     virtual void postQuitMessage(int exitCode) = 0;
+    virtual bool pumpMessagesUntil(const std::function<bool()>& done, std::uint32_t limitMs) = 0;
     [[nodiscard]] virtual std::unique_ptr<DeviceNotifications> registerDeviceInterfaceNotifications(
         WindowHandle window, const InterfaceClass& interfaceClass) = 0;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace pos::tk {
 
@@ -23,5 +24,10 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
 // PostQuitMessage: ends the calling thread's message loop with the code.
 // The headless backend records it (takeHeadlessQuitCode()).
 void postQuitMessage(int exitCode);
+// Handles the calling thread's messages (sent and posted) until `done`
+// says so or limitMs have passed; true when done. For a window that must
+// wait for a worker inside a message's handler while the worker still
+// sends to it. A quit message found on the way is left for the outer loop.
+bool pumpMessagesUntil(const std::function<bool()>& done, std::uint32_t limitMs);
 
 }  // namespace pos::tk

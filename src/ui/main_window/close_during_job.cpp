@@ -29,6 +29,8 @@ bool CMainWnd::holdsCloseForJob(std::uint32_t message) {
 void CMainWnd::onInstallEnded(const InstallJobEnd* end) {
     if (end) context_.applyInstallJobEnd(*end);
     endedJob_ = context_.installJobsStarted();
+    // A session's end refused during the job is refused no longer.
+    context_.platform().session.unblockShutdown(handle().native);
     // While the question is still on screen the window closes once it is
     // answered.
     if (closeWhenJobEnds_ && !asking_) closeAfterJob();

@@ -1,16 +1,26 @@
-// USB printers plugged in while the wizard is open: when a known receipt
-// printer arrives on the settings page, the user may refresh the port list.
+// The main window's system messages: the session's end while the install
+// job runs (it waits for the job), a close during the job, and USB printers
+// plugged in while the wizard is open (when a known receipt printer arrives
+// on the settings page, the user may refresh the port list).
 #include "catalog/known_receipt_printers.h"
 #include "devices/usb_vid_pid.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/main_window_controls.h"
 #include "toolkit/window/system_messages.h"
+#include "ui/session_end.h"
 
 namespace pos {
 
 std::intptr_t CMainWnd::messageHandler(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                        bool& handled) {
     handled = false;
+    // A logoff or shutdown during the install waits for the job's end.
+    std::intptr_t answer = 0;
+    if (answerSessionEnd(context_.platform().session, handle(), context_.text(L"tip.sessionblock"), message, wParam,
+                         answer)) {
+        handled = true;
+        return answer;
+    }
     if (holdsCloseForJob(message)) {
         handled = true;
         return 0;

@@ -16,6 +16,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/window_impl_base.h"
+#include "ui/main_window/test_print_answers.h"
 #include "ui/main_window/wizard_dialogs.h"
 
 namespace pos {
@@ -113,6 +114,8 @@ private:
     bool asking_ = false;            // the close question is on screen
     bool closeNow_ = false;          // the job ended: the next close goes through
     std::uint64_t endedJob_ = 0;     // the install job (by start count) that last reported its end
+    // What the port page's test prints leave for this window to show.
+    std::shared_ptr<TestPrintAnswers> testPrintAnswers_ = std::make_shared<TestPrintAnswers>();
 };
 
 }  // namespace pos

@@ -40,6 +40,12 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
                 onUsbPrintersRead(*printers);
             handled = true;
             break;
+        case msg::kTestPrintAnswer:
+            // Shown here, owned by this window: a box the worker showed
+            // itself would outlive a closed window and keep the process.
+            for (const MailedBox& box : testPrintAnswers_->takeAll()) boxes_.show(handle(), box.text, box.caption, box.flags);
+            handled = true;
+            break;
         case msg::kStartWatches:
             if (!spoolerWatch_) startWatches();
             handled = true;

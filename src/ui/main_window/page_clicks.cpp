@@ -7,6 +7,7 @@
 #include "toolkit/controls/option.h"
 #include "toolkit/message_box.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/test_print_answers.h"
 #include "ui/main_window/main_window_controls.h"
 
 namespace pos {
@@ -75,8 +76,10 @@ void CMainWnd::onPageClick(tk::Control& sender) {
             inform(app.text(L"tip.selectportfirst"));
             return;
         }
-        if (is(L"btn_print_self")) (void)app.buildSelfTest(selected, boxes_);
-        else (void)app.buildTestDocument(selected, boxes_);
+        // The worker's boxes come back to this thread (onTestPrintAnswers).
+        auto boxes = std::make_shared<MailedBoxes>(gatedWindow(), testPrintAnswers_);
+        if (is(L"btn_print_self")) (void)app.buildSelfTest(selected, boxes);
+        else (void)app.buildTestDocument(selected, boxes);
     } else if (is(L"btn_start_install")) {
         // While the port list is read no port is chosen yet: say so.
         if (app.usbPrintersBeingRead()) {

@@ -4,6 +4,7 @@
 #include "ui/window_messages.h"
 #include "engine/log_file.h"
 #include "toolkit/window/system_messages.h"
+#include "ui/session_end.h"
 
 namespace pos {
 namespace {
@@ -62,6 +63,12 @@ std::intptr_t CProgressWnd::messageHandler(std::uint32_t message, std::uintptr_t
     if (message == tk::wm::kClose && !ended_) {
         handled = true;
         return 0;
+    }
+    // A logoff or shutdown waits for the job as a close does.
+    std::intptr_t answer = 0;
+    if (answerSessionEnd(app().platform().session, handle(), text(L"tip.sessionblock"), message, wParam, answer)) {
+        handled = true;
+        return answer;
     }
     return PopupWindow::messageHandler(message, wParam, lParam, handled);
 }

@@ -135,6 +135,7 @@ public:
     SocketError resolveIpv4(std::wstring_view n, std::uint32_t& ip) noexcept override {
         return inner_.resolveIpv4(n, ip);
     }
+    Ipv4Lookup ownedIpv4Lookup() override { return inner_.ownedIpv4Lookup(); }
     SocketError listIpv4Adapters(std::vector<Ipv4Adapter>& out) noexcept override {
         return inner_.listIpv4Adapters(out);
     }

@@ -2,7 +2,10 @@
 // it comes up on the settings page with the system's own ports.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 
 #include "app/app_context.h"
 #include "app/entry.h"
@@ -30,9 +33,19 @@ public:
     std::vector<std::wstring> texts;
 };
 
-TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
+win32::Win32Platform& thePlatform() {
     static win32::Win32Platform platform;
+    return platform;
+}
+
+tk::Win32Toolkit& theToolkit() {
     static tk::Win32Toolkit toolkit;
+    return toolkit;
+}
+
+TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
+    win32::Win32Platform& platform = thePlatform();
+    tk::Win32Toolkit& toolkit = theToolkit();
     ASSERT_TRUE(openResourceArchive(platform.platform().resources, toolkit));
     AppContext context(AppServices{platform.platform(), toolkit.resources(), kWindowMessageView});
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
@@ -69,6 +82,51 @@ TEST(WizardWin32Test, SettingsPageListsTheSystemsPorts) {
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The session's end while a job runs, as Windows sends it to the real
+// window: WM_QUERYENDSESSION is refused, and WM_ENDSESSION returns only when
+// the job has let go, while the job's own sends to the window are handled
+// meanwhile (a window that simply waited would wait for itself).
+TEST(WizardWin32Test, TheSessionsEndWaitsForTheJobAndHandlesItsMessages) {
+    win32::Win32Platform& platform = thePlatform();
+    tk::Win32Toolkit& toolkit = theToolkit();
+    ASSERT_TRUE(openResourceArchive(platform.platform().resources, toolkit));
+    AppContext context(AppServices{platform.platform(), toolkit.resources(), kWindowMessageView});
+    context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
+    KeptBoxes boxes;
+    CMainWnd window(context, boxes);
+    ASSERT_TRUE(window.create(tk::WindowHandle{}, L"printer driver", 0x00CF0000, 0, 0, 0, 560, 400));
+    const HWND hwnd = static_cast<HWND>(window.handle().native);
+    Session& session = platform.platform().session;
+
+    // No job: the session may end.
+    EXPECT_FALSE(session.sessionEndHeld());
+    EXPECT_NE(::SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+
+    std::unique_ptr<SessionEndHold> hold = session.holdSessionEnd();
+    EXPECT_TRUE(session.sessionEndHeld());
+    EXPECT_EQ(::SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+
+    std::atomic<bool> sentDuringTheWait{false};
+    std::thread job([&] {
+        ::Sleep(300);
+        UiTextMessage line;
+        line.text = L"a line of the job";
+        (void)::SendMessageW(hwnd, msg::kInstallLog, 0, reinterpret_cast<LPARAM>(&line));
+        sentDuringTheWait = true;
+        hold.reset();
+    });
+    const DWORD start = ::GetTickCount();
+    (void)::SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    const DWORD waited = ::GetTickCount() - start;
+    const bool handledBeforeTheReturn = sentDuringTheWait.load();
+    job.join();
+    EXPECT_TRUE(handledBeforeTheReturn);
+    EXPECT_FALSE(session.sessionEndHeld());
+    EXPECT_GE(waited, 250u);
+    EXPECT_LT(waited, 15000u);
+    window.close(0);
 }
 
 }  // namespace

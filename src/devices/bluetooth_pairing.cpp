@@ -68,8 +68,9 @@ private:
     }
 
     // A system without the service call counts as started, and so does an
-    // answer of 87: some stacks give it for a service they cannot switch
-    // through this call, and the port look-up then decides.
+    // answer of 87: the service is on already (a printer paired in an
+    // earlier run), or the stack cannot switch it through this call; the
+    // port look-up then decides.
     bool serialServiceStarted() {
         const auto result = services_.bluetooth.setSerialPortServiceState(job_.device, true);
         return !result || *result == err::kSuccess || *result == err::kInvalidParameter;

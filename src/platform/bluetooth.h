@@ -71,9 +71,11 @@ public:
     [[nodiscard]] virtual Win32Error authenticateDevice(BluetoothDeviceInfo& device, std::wstring_view pin) = 0;
 
     // BluetoothSetServiceState for the serial port service
-    // {00001101-0000-1000-8000-00805F9B34FB}, looked up in the Bluetooth
-    // library at each call (load, look up, call, free). Nothing when the
-    // library or the function is missing; otherwise the call's result.
+    // {00001101-0000-1000-8000-00805F9B34FB} on the first local radio,
+    // looked up in the Bluetooth library at each call (load, look up, call,
+    // free). Nothing when the library or the function is missing; otherwise
+    // the call's result as a Win32 code: 0, 87 when the service already is
+    // in that state (the system's E_INVALIDARG), 259 when there is no radio.
     [[nodiscard]] virtual std::optional<Win32Error> setSerialPortServiceState(const BluetoothDeviceInfo& device,
                                                                               bool enable) = 0;
 };

@@ -97,9 +97,11 @@ public:
     // connect to ipv4 (network byte order) and port; 0 when connected at once,
     // otherwise the error (wsa::kWouldBlock while a non-blocking connect runs).
     [[nodiscard]] virtual SocketError connect(SocketHandle socket, std::uint32_t ipv4, std::uint16_t port) noexcept = 0;
-    // select on a write set holding only this socket, for at most limitMs.
-    // Writability with an error pending (the host's way of reporting a
-    // refused connection) counts as Failed, so a refusal fails on every build.
+    // select on a write set and an except set holding only this socket, for
+    // at most limitMs. A refused connection fails at once on every build:
+    // Windows reports it in the except set, the host as writability with an
+    // error pending; either way the socket's pending error (SO_ERROR)
+    // becomes the thread's last socket error.
     [[nodiscard]] virtual ConnectWait waitConnected(SocketHandle socket, std::uint32_t limitMs) noexcept = 0;
     // send, once, flags 0 (a broken connection never raises a signal).
     [[nodiscard]] virtual SocketIoResult send(SocketHandle socket, std::span<const std::uint8_t> bytes) noexcept = 0;

@@ -70,6 +70,19 @@ TEST_F(BluetoothPairingTest, AnAlreadyPairedPrinterIsAcceptedWhateverThePin) {
     EXPECT_THAT(error, IsEmpty());
 }
 
+// Paired in an earlier run: authentication answers 259 and the service,
+// already on, 87. Both count at once; nothing is retried.
+TEST_F(BluetoothPairingTest, APrinterPairedInAnEarlierRunGoesStraightToItsPort) {
+    printer().info.authenticated = true;
+    printer().serviceEnabled = true;
+    run();
+    EXPECT_THAT(progress->lines(), ElementsAre(kStart, kPaired, kChecking, kServiceOn,
+                                               L"The read serial port is:COM5"));
+    EXPECT_EQ(machine.bluetooth.serviceCalls, 1);
+    EXPECT_EQ(slept(), 0u);
+    EXPECT_EQ(job.serialPort, L"COM5");
+}
+
 TEST_F(BluetoothPairingTest, AWrongPinIsReportedWithTheSystemTextAndCode) {
     job.pin = L"1234";
     run();

@@ -32,11 +32,39 @@ TEST(BluetoothScenarioTest, ReadsRadiosDevicesAndAnswers) {
     EXPECT_EQ(machine.platform().bluetooth.authenticateDevice(paired, L"8767"), 31u);
 }
 
+// BluetoothSetServiceState as the real layer answers it: a service already
+// in the state asked for gives 87 (the system's E_INVALIDARG, unwrapped), a
+// machine without a radio the radio search's 259.
+TEST(BluetoothScenarioTest, TheServiceStateAnswersAsTheWin32LayerDoes) {
+    sim::SimMachine machine;
+    std::wstring error;
+    ASSERT_TRUE(sim::loadScenario(machine, R"(<machine><bluetooth>
+  <device name="Old" address="001B105A3C0F" cod="0x40680" authenticated="true" serviceenabled="true"/>
+  <device name="New" address="001B105A3C10" cod="0x40680"/>
+</bluetooth></machine>)", ".", error));
+    Bluetooth& bt = machine.platform().bluetooth;
+    const BluetoothDeviceInfo old = machine.bluetooth.devices[0].info;
+    const BluetoothDeviceInfo fresh = machine.bluetooth.devices[1].info;
+    struct Step {
+        const BluetoothDeviceInfo* device;
+        bool enable;
+        Win32Error answer;
+    } const steps[] = {{&old, true, 87}, {&fresh, false, 87}, {&fresh, true, 0}, {&fresh, true, 87},
+                       {&old, false, 0}, {&old, false, 87}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.device->name + (s.enable ? L" on" : L" off"));
+        EXPECT_EQ(bt.setSerialPortServiceState(*s.device, s.enable), std::optional<Win32Error>(s.answer));
+    }
+    machine.bluetooth.radios = 0;
+    EXPECT_EQ(bt.setSerialPortServiceState(fresh, false), std::optional<Win32Error>(259));
+}
+
 TEST(BluetoothScenarioTest, RefusesBadValuesWithAReason) {
     for (const char* xml : {R"(<machine><bluetooth><device address="001B105A3C"/></bluetooth></machine>)",
                             R"(<machine><bluetooth><device address="001B105A3C0G"/></bluetooth></machine>)",
                             R"(<machine><bluetooth><device name="x"/></bluetooth></machine>)",
                             R"(<machine><bluetooth servicefailures="-2"/></machine>)",
+                            R"(<machine><bluetooth><device address="001B105A3C0F" serviceenabled="x"/></bluetooth></machine>)",
                             R"(<machine><bluetooth><radio/></bluetooth></machine>)"}) {
         sim::SimMachine machine;
         std::wstring error;

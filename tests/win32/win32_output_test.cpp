@@ -3,6 +3,7 @@
 // inet_addr, and the network road over Winsock against 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,9 +76,44 @@ TEST(Win32OutputTest, NetworkRoadOverWinsockDeliversTheBufferAndHalfCloses) {
     EXPECT_TRUE(got[0].bytes == bytes);
     EXPECT_TRUE(got[0].halfClosed);
 
-    // Refused: Winsock never reports the socket writable, so the one-second
-    // wait runs out.
+    // Refused: no connection.
     EXPECT_FALSE(ConnectWithTimeout(p.sockets, L"127.0.0.1", test::refusedLoopbackPort(p.sockets), 1000));
+}
+
+// Winsock never reports a refused connect as writable, only in the except
+// set: the wait ends as soon as the refusal is back, with its error, not
+// when the limit runs out. (The bounds only show that the limit was not
+// waited out; speed is measured by the benchmarks.)
+TEST(Win32OutputTest, ARefusedConnectFailsAtOnceWithItsError) {
+    using Clock = std::chrono::steady_clock;
+    Sockets& sockets = realPlatform().sockets;
+    const std::uint16_t closed = test::refusedLoopbackPort(sockets);
+    ASSERT_NE(closed, 0);
+    ASSERT_EQ(sockets.startup(), 0);
+    const SocketHandle socket = sockets.openTcp();
+    ASSERT_NE(socket, kInvalidSocket);
+    ASSERT_EQ(sockets.setBlocking(socket, false), 0);
+    const auto loopback = sockets.parseIpv4(L"127.0.0.1");
+    ASSERT_TRUE(loopback);
+    constexpr std::uint32_t kLimitMs = 10000;
+    const auto start = Clock::now();
+    const SocketError started = sockets.connect(socket, *loopback, closed);
+    const ConnectWait wait = started == wsa::kWouldBlock ? sockets.waitConnected(socket, kLimitMs) : ConnectWait::Failed;
+    const SocketError why = started == wsa::kWouldBlock ? sockets.lastError() : started;
+    const auto waited = Clock::now() - start;
+    sockets.close(socket);
+    sockets.cleanup();
+    EXPECT_EQ(wait, ConnectWait::Failed);
+    EXPECT_EQ(why, wsa::kConnectionRefused);
+    EXPECT_LT(waited, std::chrono::milliseconds(kLimitMs / 10));
+
+    // The connection test's own connect, limited to one second, does not
+    // wait it out either.
+    const auto again = Clock::now();
+    ConnectFailure failure = ConnectFailure::None;
+    EXPECT_FALSE(ConnectWithTimeout(sockets, L"127.0.0.1", closed, 1000, &failure));
+    EXPECT_EQ(failure, ConnectFailure::NoConnection);
+    EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(kConnectLimitMs));
 }
 
 }  // namespace

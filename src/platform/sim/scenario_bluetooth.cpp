@@ -4,7 +4,7 @@
 //     <device name="RPP02N" address="00-1B-10-5A-3C-0F" cod="0x40680"
 //             authenticated="false" remembered="false" connected="false"
 //             pin="8767" wrongpinerror="1244" authresult="259"
-//             comport="COM5" portafter="3"/>
+//             comport="COM5" portafter="3" serviceenabled="false"/>
 //   </bluetooth>
 #include <cwctype>
 
@@ -43,7 +43,9 @@ bool readDevice(ScenarioContext& ctx, const tk::XmlElement& e, SimBluetoothDevic
     auto connected = ctx.flag(e, L"connected", false);
     auto wrongPin = ctx.integer(e, L"wrongpinerror", d.wrongPinError);
     auto portAfter = ctx.integer(e, L"portafter", 0);
-    if (!cod || !authenticated || !remembered || !connected || !wrongPin || !portAfter) return false;
+    auto serviceEnabled = ctx.flag(e, L"serviceenabled", false);
+    if (!cod || !authenticated || !remembered || !connected || !wrongPin || !portAfter || !serviceEnabled)
+        return false;
     if (*cod < 0 || *cod > 0xFFFFFFFFLL) return ctx.fail(L"cod out of range");
     if (*portAfter < 0) return ctx.fail(L"portafter must not be negative");
     d.info.classOfDevice = static_cast<std::uint32_t>(*cod);
@@ -52,6 +54,7 @@ bool readDevice(ScenarioContext& ctx, const tk::XmlElement& e, SimBluetoothDevic
     d.info.connected = *connected;
     d.wrongPinError = static_cast<Win32Error>(*wrongPin);
     d.portAfterLookups = static_cast<int>(*portAfter);
+    d.serviceEnabled = *serviceEnabled;
     d.pin = e.attributeOr(L"pin", L"");
     d.comPort = e.attributeOr(L"comport", L"");
     if (e.attribute(L"authresult")) {

@@ -104,10 +104,16 @@ std::optional<Win32Error> SimBluetooth::setSerialPortServiceState(const Bluetoot
     if (!bt.libraryPresent || !bt.setServiceStateExists) return std::nullopt;
     ++bt.serviceCalls;
     if (auto e = m_.faults.take(L"BluetoothSetServiceState", simBluetoothAddressText(device.address))) return *e;
+    // The real layer asks the first radio and answers the radio search's
+    // error when there is none.
+    if (bt.radios <= 0) return err::kNoMoreItems;
     if (bt.serviceFailures < 0 || bt.serviceCalls <= bt.serviceFailures) return bt.serviceError;
-    if (bt.serviceResult == err::kSuccess) {
-        if (SimBluetoothDevice* d = bt.find(device.address)) d->serviceEnabled = enable;
-    }
+    SimBluetoothDevice* d = bt.find(device.address);
+    // "BluetoothSetServiceState function (bluetoothapis.h)": a service that
+    // already is in the state asked for answers E_INVALIDARG, which the
+    // Win32 layer hands on as 87 (a printer paired in an earlier run).
+    if (d && d->serviceEnabled == enable) return err::kInvalidParameter;
+    if (bt.serviceResult == err::kSuccess && d) d->serviceEnabled = enable;
     return bt.serviceResult;
 }
 

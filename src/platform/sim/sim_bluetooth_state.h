@@ -27,6 +27,8 @@ struct SimBluetoothDevice {
     // Run-time record.
     int portLookups = 0;
     bool portPublished = false;
+    // The serial port service is switched on (a printer paired in an
+    // earlier run); the scenario may start with it on.
     bool serviceEnabled = false;
 };
 

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "platform/win32/system_library.h"
+#include "platform/win32/win32_bluetooth_service.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 
@@ -26,13 +27,10 @@ constexpr GUID kSerialPortService = {0x00001101, 0x0000, 0x1000, {0x80, 0x00, 0x
 constexpr DWORD kServiceEnable = 0x01;   // BLUETOOTH_SERVICE_ENABLE
 constexpr DWORD kServiceDisable = 0x00;  // BLUETOOTH_SERVICE_DISABLE
 
-using FindFirstRadioFn = HBLUETOOTH_RADIO_FIND(WINAPI*)(BLUETOOTH_FIND_RADIO_PARAMS*, HANDLE*);
-using FindRadioCloseFn = BOOL(WINAPI*)(HBLUETOOTH_RADIO_FIND);
 using FindFirstDeviceFn = HBLUETOOTH_DEVICE_FIND(WINAPI*)(BLUETOOTH_DEVICE_SEARCH_PARAMS*, BLUETOOTH_DEVICE_INFO*);
 using FindNextDeviceFn = BOOL(WINAPI*)(HBLUETOOTH_DEVICE_FIND, BLUETOOTH_DEVICE_INFO*);
 using FindDeviceCloseFn = BOOL(WINAPI*)(HBLUETOOTH_DEVICE_FIND);
 using AuthenticateDeviceFn = DWORD(WINAPI*)(HWND, HANDLE, BLUETOOTH_DEVICE_INFO*, PWSTR, ULONG);
-using SetServiceStateFn = DWORD(WINAPI*)(HANDLE, const BLUETOOTH_DEVICE_INFO*, const GUID*, DWORD);
 
 LocalTime fromSystemTime(const SYSTEMTIME& t) {
     return LocalTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
@@ -202,10 +200,13 @@ Win32Error Win32Bluetooth::authenticateDevice(BluetoothDeviceInfo& device, std::
 std::optional<Win32Error> Win32Bluetooth::setSerialPortServiceState(const BluetoothDeviceInfo& device, bool enable) {
     UniqueModule module(loadSystemLibrary(kLibrary));
     if (!module) return std::nullopt;
-    const auto setState = procAddress<SetServiceStateFn>(module.get(), "BluetoothSetServiceState");
-    if (!setState) return std::nullopt;
+    ServiceStateCalls calls;
+    calls.setServiceState = procAddress<SetServiceStateFn>(module.get(), "BluetoothSetServiceState");
+    if (!calls.setServiceState) return std::nullopt;
+    calls.findFirstRadio = procAddress<FindFirstRadioFn>(module.get(), "BluetoothFindFirstRadio");
+    calls.findRadioClose = procAddress<FindRadioCloseFn>(module.get(), "BluetoothFindRadioClose");
     const BLUETOOTH_DEVICE_INFO info = toSystem(device);
-    return setState(nullptr, &info, &kSerialPortService, enable ? kServiceEnable : kServiceDisable);
+    return setServiceStateOnFirstRadio(calls, info, kSerialPortService, enable ? kServiceEnable : kServiceDisable);
 }
 
 }  // namespace pos::win32

@@ -214,12 +214,31 @@ void Win32Session::holdConsoleBreaks() noexcept {
     (void)::SetConsoleCtrlHandler(takeConsoleBreak, TRUE);
 }
 
+namespace {
+
+// A standard handle this process can write through: a console it is
+// attached to, or a file, pipe or device the caller handed it. A GUI
+// program started from a console window may find the console's handles in
+// its start-up record without being attached to that console: on Windows 7
+// above all they are not null, yet name nothing in this process until
+// AttachConsole ("AttachConsole function", "GetFileType function"). Such a
+// handle answers neither GetConsoleMode nor GetFileType.
+bool usableOutput(HANDLE h) noexcept {
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+    DWORD mode = 0;
+    if (::GetConsoleMode(h, &mode)) return true;
+    return ::GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
 bool Win32Session::writeConsole(std::wstring_view text) {
-    // A GUI program started with its output redirected has a standard
-    // handle; one started from a console window has to attach to it.
+    // A GUI program started with its output redirected writes to the file or
+    // pipe it was given; one started from a console window attaches to that
+    // console and writes to it.
     static const HANDLE out = [] {
         HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        if (h != nullptr && h != INVALID_HANDLE_VALUE) return h;
+        if (usableOutput(h)) return h;
         if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
         // A command that held the keys before it had a console registers
         // the handler again now that the console's keys can reach it (a

@@ -116,11 +116,18 @@ public:
     }
 
     ConnectWait waitConnected(SocketHandle socket, std::uint32_t limitMs) noexcept override {
+        // Winsock reports a non-blocking connect that failed (refused,
+        // unreachable) in the except set, never as writable ("select
+        // function (winsock2.h)"): without that set a refusal would wait out
+        // the whole limit. Either way SO_ERROR says how the connect ended.
         fd_set writable;
+        fd_set failed;
         FD_ZERO(&writable);
+        FD_ZERO(&failed);
         FD_SET(native(socket), &writable);
+        FD_SET(native(socket), &failed);
         timeval tv = timevalOf(limitMs);
-        const int n = ::select(0, nullptr, &writable, nullptr, &tv);
+        const int n = ::select(0, nullptr, &writable, &failed, &tv);
         if (n < 0) return ConnectWait::Failed;
         if (n == 0) return ConnectWait::TimedOut;
         int pending = 0;
@@ -131,6 +138,8 @@ public:
             ::WSASetLastError(pending);
             return ConnectWait::Failed;
         }
+        // In the except set with no error left to read: failed all the same.
+        if (FD_ISSET(native(socket), &failed)) return ConnectWait::Failed;
         return ConnectWait::Connected;
     }
 

@@ -94,8 +94,9 @@ void describeServiceStates(SimMachine& m, std::vector<std::wstring>& out) {
 void describeFiles(SimMachine& m, std::vector<std::wstring>& out) {
     const std::vector<std::wstring> folders = watchedFolders(m);
     for (const auto& [key, node] : m.files.nodes) {
+        const std::wstring& nodeKey = key;  // a structured binding is not captured before C++20's clang 16
         const bool watched = std::any_of(folders.begin(), folders.end(),
-                                         [&](const std::wstring& f) { return startsWithFolder(key, f); });
+                                         [&](const std::wstring& f) { return startsWithFolder(nodeKey, f); });
         if (!watched) continue;
         const std::wstring path = withoutTimeStamps(node.path);
         if (node.directory)

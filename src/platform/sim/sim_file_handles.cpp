@@ -89,9 +89,13 @@ public:
     Win32Error write(std::span<const std::uint8_t> bytes) override {
         std::lock_guard lock(m_.mutex);
         Files files(m_);
+        const SimFileNode* before = files.byId(id_);
+        const std::wstring subject = before ? before->path : path_;
+        const auto e = take(m_, L"WriteFile", subject);
+        // Found again: the call's hook may have changed the disk under it.
         SimFileNode* node = files.byId(id_);
         // A write that fails leaves what got onto the disk before the failure.
-        if (auto e = take(m_, L"WriteFile", node ? node->path : path_)) {
+        if (e) {
             if (node) node->bytes.insert(node->bytes.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
             return *e;
         }

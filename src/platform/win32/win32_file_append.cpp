@@ -20,8 +20,6 @@ Win32Error lastErrorOr(Win32Error fallback) {
     return e != 0 ? e : fallback;
 }
 
-namespace {
-
 Win32Error writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -33,6 +31,8 @@ Win32Error writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     }
     return ERROR_SUCCESS;
 }
+
+namespace {
 
 // "\\?\C:\x" as "C:\x", "\\?\UNC\server\share" as "\\server\share".
 std::wstring plainPath(std::wstring path) {

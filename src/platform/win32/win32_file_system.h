@@ -2,6 +2,9 @@
 // shell32's program-files folder, WOW64 redirection).
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/file_system.h"
 
 namespace pos::win32 {
@@ -32,6 +35,8 @@ namespace files {
 
 // GetLastError, never 0 after a call that reported failure.
 [[nodiscard]] Win32Error lastErrorOr(Win32Error fallback);
+// WriteFile of the whole span, in chunks of at most 1 MiB.
+[[nodiscard]] Win32Error writeAll(void* file, std::span<const std::uint8_t> bytes);
 // The path the system resolved an open handle to, every link followed, in
 // its plain form ("C:\x", "\\server\share\x").
 [[nodiscard]] Result<std::wstring> finalPath(void* handle);

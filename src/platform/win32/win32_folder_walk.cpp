@@ -114,18 +114,6 @@ Win32Error renameThroughHandle(HANDLE entry, HANDLE root, std::wstring_view name
     return code < 0 ? toError(code) : ERROR_SUCCESS;
 }
 
-Win32Error writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return lastErrorOr(ERROR_WRITE_FAULT);
-        if (written == 0) return ERROR_WRITE_FAULT;
-        done += written;
-    }
-    return ERROR_SUCCESS;
-}
-
 class Win32NewFile final : public NewFile {
 public:
     // The folder handle is borrowed: the folder object outlives its new files.
@@ -137,7 +125,7 @@ public:
 
     const std::wstring& name() const noexcept override { return name_; }
 
-    Win32Error write(std::span<const std::uint8_t> bytes) override { return writeAll(file_.get(), bytes); }
+    Win32Error write(std::span<const std::uint8_t> bytes) override { return files::writeAll(file_.get(), bytes); }
 
     Win32Error commit(std::wstring_view name, bool replace) override {
         if (!plainName(name)) return ERROR_INVALID_NAME;

@@ -33,7 +33,7 @@ RemovalOutcome AppContext::removeOldDrivers() {
 
 RemovalServices AppContext::removalServices() const {
     Platform& os = platform();
-    return RemovalServices{os.spooler, os.system, os.serviceControl, os.clock};
+    return RemovalServices{os.spooler, os.system, os.serviceControl, os.clock, os.registry};
 }
 
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {

@@ -34,10 +34,12 @@ void modelRecords(AppContext& c, std::vector<std::wstring>& out) {
     }
 }
 
-void usbRecords(AppContext& c, std::vector<std::wstring>& out) {
+Win32Error usbRecords(AppContext& c, std::vector<std::wstring>& out) {
     std::vector<UsbPrinterRecord> printers;
-    ListAttachedUsbPrinters({c.platform().deviceSetup, c.platform().registry}, printers);
+    if (const Win32Error e = ListAttachedUsbPrinters({c.platform().deviceSetup, c.platform().registry}, printers))
+        return e;
     for (const auto& r : printers) out.push_back(usbPrinterRecord(r));
+    return err::kSuccess;
 }
 
 }  // namespace
@@ -66,8 +68,11 @@ int runList(const CommandOptions& o, CommandOutput& out) {
         }
     } else if (o.action == Action::ListModels) {
         modelRecords(c, records);
-    } else {
-        usbRecords(c, records);
+    } else if (const Win32Error e = usbRecords(c, records)) {
+        const std::wstring message = c.text(L"cli.error.usblist", systemErrorText(c.platform().errors, c.languageId, e));
+        if (file) file->write(message, true);
+        out.fail(message);
+        return exitcode::kFailure;
     }
     std::wstring all;
     for (const auto& r : records) all += r + L"\r\n";

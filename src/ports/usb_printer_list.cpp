@@ -22,11 +22,12 @@ std::wstring fallbackVidPidText(const std::wstring& instanceId) {
 }
 
 // One record per present USB printer interface, from the device installer
-// and the registry alone.
-void listPrinterInterfaces(const UsbServices& usb, std::vector<UsbPrinterRecord>& records) {
+// and the registry alone; 0, or the error of opening the interface list.
+Win32Error listPrinterInterfaces(const UsbServices& usb, std::vector<UsbPrinterRecord>& records) {
     records.clear();
     std::unique_ptr<DeviceInfoSet> set;
-    if (usb.deviceSetup.classDevices(DeviceInterfaceClass::UsbPrint, set) != err::kSuccess || !set) return;
+    if (const Win32Error e = usb.deviceSetup.classDevices(DeviceInterfaceClass::UsbPrint, set)) return e;
+    if (!set) return err::kInvalidHandle;
     DeviceInterface itf;
     for (std::uint32_t i = 0; set->enumInterface(nullptr, i, itf); ++i) {
         const auto detail = set->interfaceDetail(itf);
@@ -45,16 +46,19 @@ void listPrinterInterfaces(const UsbServices& usb, std::vector<UsbPrinterRecord>
         r.devicePath = detail.value.path;
         records.push_back(std::move(r));
     }
+    return err::kSuccess;
 }
 
 }  // namespace
 
-void ListAttachedUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records, const StopToken& stop) {
+Win32Error ListAttachedUsbPrinters(const UsbServices& usb, std::vector<UsbPrinterRecord>& records,
+                                   const StopToken& stop) {
     records.clear();
     std::vector<UsbPrinterRecord> walked;
     WalkUsbPrinters(usb, walked, stop);
     records = std::move(walked);
-    if (records.empty() && !stop.stopRequested()) listPrinterInterfaces(usb, records);
+    if (records.empty() && !stop.stopRequested()) return listPrinterInterfaces(usb, records);
+    return err::kSuccess;
 }
 
 }  // namespace pos

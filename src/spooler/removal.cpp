@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "spooler/spooler_trace.h"
 #include "spooler/driver_environment.h"
+#include "spooler/services_to_restart.h"
 #include "spooler/spooler_service.h"
 #include "sysinfo/system_facts.h"
 
@@ -102,10 +104,20 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
         os.clock.sleep(kPauseAfterItem);
     }
 
+    // Services that an earlier run stopped with the spooler and was cut
+    // before it started them again; they are started with this run's own.
+    const std::vector<std::wstring> leftStopped = readServicesToRestart(os.registry);
+    std::vector<std::wstring> toStart = leftStopped;
     if (!removal.empty()) {
         log.append(log.text(L"tip.tryrestartprintservice"), false, false);
         SpoolerStop stop;
-        const bool stopped = stopSpooler(os.serviceControl, os.clock, &stop) == 1;
+        // The dependents about to stop are kept before the first stop goes
+        // out, so that a cut from here on leaves them for the next run.
+        const auto keep = [&](const std::vector<std::wstring>& running) {
+            if (const Win32Error e = keepServicesToRestart(os.registry, mergedServiceNames(leftStopped, running)))
+                traceLine("keeping the services to restart failed (%d)\n", e);
+        };
+        const bool stopped = stopSpooler(os.serviceControl, os.clock, &stop, keep) == 1;
         if (!stopped) log.append(log.text(L"tip.stopprintservicefail"), false, false);
         // A stop that went out but was not seen to end (a failed query, the
         // 30 s limit) still takes the spooler down: start it again rather
@@ -120,13 +132,26 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
                 outcome.failed = true;
             }
         }
+        toStart = mergedServiceNames(stop.stoppedDependents, leftStopped);
+    }
+    if (!toStart.empty()) {
         // The services stopped with the spooler run again; one that cannot
-        // while the spooler is down is told with its reason.
-        for (const auto& failure : startServices(os.serviceControl, os.clock, stop.stoppedDependents)) {
+        // while the spooler is down is told with its reason and stays kept.
+        const auto failures = startServices(os.serviceControl, os.clock, toStart);
+        std::vector<std::wstring> stillStopped;
+        for (const auto& failure : failures) {
             log.append(log.text(L"tip.startservicefail", failure.serviceName), true, false);
             log.append(log.text(L"tip.failreason", log.errorText(failure.error)), true, false);
+            stillStopped.push_back(failure.serviceName);
             outcome.failed = true;
         }
+        for (const auto& name : leftStopped) {
+            bool failed = false;
+            for (const auto& f : failures) failed = failed || equalsNoCase(f.serviceName, name);
+            if (!failed) log.append(log.text(L"tip.startleftservice", name), false, false);
+        }
+        if (const Win32Error e = keepServicesToRestart(os.registry, stillStopped))
+            traceLine("keeping the services to restart failed (%d)\n", e);
     }
 
     for (const auto& [name, records] : removal) {

@@ -10,6 +10,7 @@
 
 #include "base/install_log.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "platform/service_control.h"
 #include "platform/spooler.h"
 #include "platform/system_info.h"
@@ -39,6 +40,7 @@ struct RemovalServices {
     SystemInfo& system;
     ServiceControl& serviceControl;
     Clock& clock;
+    Registry& registry;  // where the services stopped with the spooler are kept until they run again
 };
 
 // Deletes the printers, then (after restarting the spooler, so that it lets

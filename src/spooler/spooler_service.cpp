@@ -27,10 +27,15 @@ bool passed(Clock& clock, std::uint32_t since, std::uint32_t limit) {
 }  // namespace
 
 bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager,
-                           std::vector<std::wstring>* stopped) noexcept {
+                           std::vector<std::wstring>* stopped, const BeforeDependentsStop& beforeStop) noexcept {
     const std::uint32_t start = clock.tickCount();
     const auto dependents = service.dependents(svc::kStateActive);
     if (!dependents.ok()) return false;
+    if (beforeStop && !dependents.value.empty()) {
+        std::vector<std::wstring> names;
+        for (const auto& dependent : dependents.value) names.push_back(dependent.serviceName);
+        beforeStop(names);
+    }
     for (const auto& dependent : dependents.value) {
         std::unique_ptr<ServiceHandle> handle;
         if (manager.openService(dependent.serviceName, svc::kStop | svc::kQueryStatus, handle) != err::kSuccess)
@@ -51,7 +56,8 @@ bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager&
     return true;
 }
 
-int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop) noexcept {
+int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop,
+                const BeforeDependentsStop& beforeStop) noexcept {
     if (stop) *stop = SpoolerStop{};
     const std::uint32_t start = clock.tickCount();
     std::unique_ptr<ServiceManager> manager;
@@ -71,7 +77,7 @@ int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop) noexc
         if (passed(clock, start, kStopTimeout)) return 0;
     }
 
-    (void)stopDependentServices(clock, *service, *manager, stop ? &stop->stoppedDependents : nullptr);
+    (void)stopDependentServices(clock, *service, *manager, stop ? &stop->stoppedDependents : nullptr, beforeStop);
 
     status = service->control(svc::kControlStop);
     if (!status.ok()) return 0;

@@ -5,6 +5,7 @@
 // stall a wait.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,17 @@ struct SpoolerStop {
     std::vector<std::wstring> stoppedDependents;
 };
 
+// Told the names of the spooler's running dependents before the first of
+// them is asked to stop (not called when none runs).
+using BeforeDependentsStop = std::function<void(const std::vector<std::wstring>& running)>;
+
 // 1: the spooler was running and this call stopped it. 0: not stopped by
 // this call (already stopped, a pending stop ended or timed out, the stop
 // was refused, a status query failed, 30 s passed). -1: the service manager
 // or the service could not be opened. When given, `stop` says what was set
-// in motion all the same.
-[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop = nullptr) noexcept;
+// in motion all the same; `beforeStop`, the dependents about to be stopped.
+[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop = nullptr,
+                              const BeforeDependentsStop& beforeStop = {}) noexcept;
 // 1: started and running when the wait ended. 0: started but not running
 // yet. -1: not started (open or query failed, the service was neither
 // stopped, stopping nor starting, a pending stop made no progress, the start
@@ -40,7 +46,8 @@ struct SpoolerStop {
 // reached the stopped state within 30 s, or when there are none. When given,
 // `stopped` receives the name of each one a stop request went to.
 [[nodiscard]] bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager& manager,
-                                         std::vector<std::wstring>* stopped = nullptr) noexcept;
+                                         std::vector<std::wstring>* stopped = nullptr,
+                                         const BeforeDependentsStop& beforeStop = {}) noexcept;
 // One service that did not start again, and why.
 struct ServiceStartFailure {
     std::wstring serviceName;

@@ -164,13 +164,19 @@ TEST_F(CliTruthTest, ADefaultPrinterOrPortChangeRefusedFailsTheInstall) {
     EXPECT_NE(printer(L"RX-POS58"), nullptr);
 }
 
-TEST_F(CliTruthTest, ThePortListThatCannotBeReadIs1603NotAnEmptyList) {
+TEST_F(CliTruthTest, AListThatCannotBeReadIs1603NotAnEmptyList) {
     load(oldInstall(kSpoolerRunning, R"(<fail op="EnumPortsW" error="5"/>)"));
     EXPECT_EQ(run(L"/list-ports"), code::kFailure);
     EXPECT_THAT(console(), HasSubstr(L"The ports could not be read: "));
     EXPECT_THAT(console(), HasSubstr(L"Access is denied."));
     // An install cannot check its port either: not "no such port" (87).
     EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kFailure);
+
+    // The USB printers, with the device installer refusing every list.
+    machine.faults.clear();
+    machine.faults.add(sim::FaultRule{L"SetupDiGetClassDevsW", L"", err::kAccessDenied, -1, 0});
+    EXPECT_EQ(run(L"/list-usb"), code::kFailure);
+    EXPECT_THAT(console(), HasSubstr(L"The USB printers could not be read: Access is denied."));
 }
 
 TEST_F(CliTruthTest, ExitCodesWithOneMeaningEach) {

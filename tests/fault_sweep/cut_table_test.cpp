@@ -14,16 +14,7 @@ namespace {
 // behaviour; once it is mended its rows pass and the table says to take the
 // entry off this list.
 const std::vector<KnownCutFailure>& knownFailures() {
-    static const std::vector<KnownCutFailure> known = {
-        // The services that depend on the spooler (PrintNotify here) are
-        // started again by the run that stopped them; when the cut falls
-        // between their stop and that start, nothing of them survives it for
-        // the next run to start.
-        {{"/install /removeold", "/remove", "wizard install, old drivers removed"},
-         {CutFinding::ServiceStopped},
-         "the spooler's dependents that a cut run stopped are started again by the next run",
-         [](const CutRow&, const CutFinding& f) { return f.detail == "PrintNotify"; }},
-    };
+    static const std::vector<KnownCutFailure> known = {};
     return known;
 }
 

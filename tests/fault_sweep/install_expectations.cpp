@@ -65,6 +65,13 @@ Expectation installExpectation(InstallWorld& w, const Injection& i) {
     // their driver: a listing that fails finds none, as an empty store does.
     if (i.is(L"FindFirstFileW") && i.subject.find(L"\\DriverStore\\FileRepository\\") != std::wstring::npos)
         return silent("orphan package search");
+    // The program's note of the services stopped with the spooler: a run
+    // that cannot keep or read it goes on (its own restart does not need
+    // it) and traces the error; only a cut run's successor would miss it.
+    if (i.subject.find(L"software\\corvalen\\posprintersetup") != std::wstring::npos &&
+        (i.is(L"RegOpenKeyExW") || i.is(L"RegQueryValueExW") || i.is(L"RegCreateKeyExW") ||
+         i.is(L"RegSetValueExW") || i.is(L"RegDeleteValueW")))
+        return silent("services to restart: traced");
     // After each driver file is in place, its folder is listed for what a
     // cut run left under a temporary name: a failed listing leaves those.
     if (i.is(L"GetFileInformationByHandleEx") && i.subject.find(L"\\spool\\DRIVERS\\") != std::wstring::npos)

@@ -54,7 +54,7 @@ TEST_F(RemovalTest, RemovesPrintersThenRestartsTheSpoolerThenRemovesDriverAndPac
     context.removeOldDrivers();
 
     EXPECT_THAT(window.events, ElementsAreArray(std::vector<std::wstring>{
-        L"msg 753 1", L"msg 756 1", L"msg 758 0", L"msg 757 0",
+        L"msg app+753 1", L"msg app+756 1", L"msg app+758 0", L"msg app+757 0",
         L"Ready to delete printers\r\nRX-POS58\r\nRX-POS58 (1)\r\n",
         L"Ready to delete drivers\r\nRX-POS58\r\n",
         L"Start deleting printer:RX-POS58", L"Delete success:RX-POS58 ",
@@ -64,7 +64,7 @@ TEST_F(RemovalTest, RemovesPrintersThenRestartsTheSpoolerThenRemovesDriverAndPac
         L"Start deleting package:RX-POS58", L"Delete success:RX-POS58 ",
         L"Start deleting driver:RX-POS58 (Windows NT x86)", L"Delete success:RX-POS58 (Windows NT x86) ",
         L"Start deleting package:RX-POS58 (Windows NT x86)", L"Delete success:RX-POS58 (Windows NT x86) ",
-        L"", L"msg 753 0"}));
+        L"", L"msg app+753 0"}));
     // The driver is gone from both environments with its packages and
     // printers; the unrelated driver and printer stay.
     ASSERT_EQ(m.spooler.printers.size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(RemovalTest, OnA32BitSystemTheDefaultEnvironmentIsUsed) {
 TEST_F(RemovalTest, NothingSelectedSendsOnlyTheFrameAndLeavesTheSpoolerAlone) {
     prepare(R"(<machine><spooler><driver name="Other" environment="Windows x64"/></spooler></machine>)");
     context.removeOldDrivers();
-    EXPECT_THAT(window.events, ElementsAre(L"msg 753 1", L"msg 756 1", L"msg 758 0", L"msg 757 0", L"", L"msg 753 0"));
+    EXPECT_THAT(window.events, ElementsAre(L"msg app+753 1", L"msg app+756 1", L"msg app+758 0", L"msg app+757 0", L"", L"msg app+753 0"));
     EXPECT_EQ(m.services.services[0].stopRequests, 0);
     EXPECT_EQ(m.clock.tick, 1000u);
 }

@@ -38,7 +38,7 @@ struct RecordingMainWindow {
             const auto* line = reinterpret_cast<const UiTextMessage*>(lParam);
             events.push_back((line->red ? L"R " : L"") + line->text);
         } else {
-            events.push_back(L"msg " + decimal(message) + L" " + decimal(static_cast<std::int64_t>(wParam)));
+            events.push_back(L"msg app+" + decimal(static_cast<std::int64_t>(message) - msg::kAppBase) + L" " + decimal(static_cast<std::int64_t>(wParam)));
         }
         return std::intptr_t{0};
     }};

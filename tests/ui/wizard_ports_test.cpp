@@ -179,8 +179,10 @@ TEST_F(PortsTest, TheTestPrintsAnswerIsShownByTheWindowOnItsThreadAndNotAfterItW
     context.jobs.joinAll();
 
     // A print whose answer comes after the window has gone shows nothing.
-    ASSERT_TRUE(ui().click(L"btn_print_self"));
+    // The close is posted first, so it is handled before any answer the
+    // worker posts, however quickly the print ends.
     window->close(0);
+    ASSERT_TRUE(ui().click(L"btn_print_self"));
     ui().pump();
     context.jobs.joinAll();
     ui().pump();
@@ -192,7 +194,7 @@ TEST_F(PortsTest, TestPrintReachesTheUsbReceiptPrinter) {
     ASSERT_TRUE(openWizard());
     ASSERT_EQ(context.settings.portName, L"USB001");
     const std::wstring path = context.ports[3].address;
-    machine.deviceIo.devices.push_back(sim::SimRawDevice{path});
+    machine.deviceIo.devices.push_back(sim::SimRawDevice{.path = path});
     ASSERT_TRUE(ui().click(L"btn_print_test"));
     ASSERT_TRUE(ui().pumpUntil([&] { return boxes.shown().size() == 1; }));
     EXPECT_FALSE(received(path).empty());

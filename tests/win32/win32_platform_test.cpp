@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "app/entry.h"
 #include "platform/win32/win32_platform.h"
+#include "spooler/services_to_restart.h"
 #include "sysinfo/system_facts.h"
 #include "formats/resources/resource_manager.h"
 #include "toolkit/toolkit_process.h"
@@ -46,6 +47,22 @@ TEST(Win32PlatformTest, RegistryReadsStringsAndDwordsWithThe64BitView) {
     EXPECT_EQ(p.registry.openKey(RegistryHive::LocalMachine, L"SOFTWARE\\NoSuchKey\\AtAll", regaccess::kKeyRead, key),
               err::kFileNotFound);
     EXPECT_FALSE(ReadWindowsVersion(p.registry, p.system).buildText.empty());
+}
+
+TEST(Win32PlatformTest, TheServicesToRestartAreKeptInTheProgramsKeyAndRemoved) {
+    Platform& p = realPlatform();
+    ASSERT_EQ(keepServicesToRestart(p.registry, {L"PrintNotify", L"Fax"}), err::kSuccess);
+    EXPECT_EQ(readServicesToRestart(p.registry), (std::vector<std::wstring>{L"PrintNotify", L"Fax"}));
+    // In the 64-bit view, where a 64-bit tool looks too.
+    std::unique_ptr<RegistryKey> key;
+    ASSERT_EQ(p.registry.openKey(RegistryHive::LocalMachine, kProgramRegistryKey,
+                                 regaccess::kKeyRead | regaccess::kWow64_64Key, key),
+              err::kSuccess);
+    EXPECT_EQ(key->readString(kServicesToRestartValue, 512).value, L"PrintNotify/Fax");
+    ASSERT_EQ(keepServicesToRestart(p.registry, {}), err::kSuccess);
+    EXPECT_TRUE(readServicesToRestart(p.registry).empty());
+    // Nothing kept, nothing to remove: still done.
+    EXPECT_EQ(keepServicesToRestart(p.registry, {}), err::kSuccess);
 }
 
 TEST(Win32PlatformTest, SystemErrorTextsKeepTheirLineEnding) {

@@ -1,6 +1,6 @@
 // simrun install: runs the whole install job on a simulated machine, as the
 // install button does (removal unless --keep-old), and prints every window
-// message ("msg <id> <wParam>") and log line ("R " before red ones), then
+// message ("msg app+<n> <wParam>": WM_APP + 0x400 + n) and log line ("R " before red ones), then
 // the machine's state: the spooler, the driver files of each driver, what
 // is left in the plug-and-play package folder, and the programs started.
 //
@@ -117,7 +117,7 @@ int runInstall(const Args& args) {
             // The job's result record for the wizard's context; the lines
             // below show the machine itself.
         } else {
-            output.push_back(L"msg " + decimal(message) + L" " + decimal(static_cast<std::int64_t>(wParam)));
+            output.push_back(L"msg app+" + decimal(static_cast<std::int64_t>(message) - msg::kAppBase) + L" " + decimal(static_cast<std::int64_t>(wParam)));
         }
         return std::intptr_t{0};
     });

@@ -1,6 +1,6 @@
 // simrun remove: selects the old printers and drivers of a model on the
 // machine and removes them, printing every window message the removal sends
-// ("msg <id> <wParam>") and every log line ("R " before red ones), then the
+// ("msg app+<n> <wParam>": WM_APP + 0x400 + n) and every log line ("R " before red ones), then the
 // machine's spooler and services after the run.
 #include <cstdio>
 #include <unistd.h>
@@ -68,7 +68,7 @@ int runRemove(const Args& args) {
             const auto* line = reinterpret_cast<const UiTextMessage*>(lParam);
             output.push_back((line->red ? L"R " : L"") + line->text);
         } else {
-            output.push_back(L"msg " + decimal(message) + L" " + decimal(static_cast<std::int64_t>(wParam)));
+            output.push_back(L"msg app+" + decimal(static_cast<std::int64_t>(message) - msg::kAppBase) + L" " + decimal(static_cast<std::int64_t>(wParam)));
         }
         return std::intptr_t{0};
     });

@@ -29,6 +29,10 @@ public:
     explicit SimRegistry(SimMachine& m) : m_(m) {}
     Win32Error openKey(RegistryHive hive, std::wstring_view path, std::uint32_t access,
                        std::unique_ptr<RegistryKey>& key) override;
+    Win32Error writeString(RegistryHive hive, std::wstring_view path, std::uint32_t view, std::wstring_view name,
+                           std::wstring_view text) override;
+    Win32Error deleteValue(RegistryHive hive, std::wstring_view path, std::uint32_t view,
+                           std::wstring_view name) override;
 
 private:
     SimMachine& m_;

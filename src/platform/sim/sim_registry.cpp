@@ -53,17 +53,57 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The view a call with these access flags sees: a 32-bit process the 32-bit
+// one unless it asks for the 64-bit one; a 32-bit system has one view.
+int viewOf(SimMachine& m, std::uint32_t access) {
+    return m.os.is64Bit() && (access & regaccess::kWow64_64Key) ? 64 : 32;
+}
+
+}  // namespace
+
+Win32Error SimRegistry::writeString(RegistryHive hive, std::wstring_view path, std::uint32_t view,
+                                    std::wstring_view name, std::wstring_view text) {
+    std::lock_guard lock(m_.mutex);
+    const std::wstring norm = SimMachine::normalizeKeyPath(hivePrefix(hive) + std::wstring(path));
+    if (auto e = m_.faults.take(L"RegCreateKeyExW", norm)) return *e;
+    const int seen = viewOf(m_, view);
+    SimRegKey* key = m_.findKey(norm, seen);
+    if (!key) {
+        // Created in the view the caller sees (a 32-bit system's one view is
+        // the shared one).
+        m_.registry.push_back(SimRegKey{norm, m_.os.is64Bit() ? seen : 0, {}, {}});
+        key = &m_.registry.back();
+    }
+    if (auto e = m_.faults.take(L"RegSetValueExW", norm + L"\\" + std::wstring(name))) return *e;
+    const std::wstring lower = toLowerAscii(name);
+    key->values[lower] = SimRegValue{RegValueType::String, std::wstring(text), 0};
+    key->valueNames[lower] = std::wstring(name);
+    return err::kSuccess;
+}
+
+Win32Error SimRegistry::deleteValue(RegistryHive hive, std::wstring_view path, std::uint32_t view,
+                                    std::wstring_view name) {
+    std::lock_guard lock(m_.mutex);
+    const std::wstring norm = SimMachine::normalizeKeyPath(hivePrefix(hive) + std::wstring(path));
+    if (auto e = m_.faults.take(L"RegOpenKeyExW", norm)) return *e;
+    SimRegKey* key = m_.findKey(norm, viewOf(m_, view));
+    if (!key) return err::kFileNotFound;
+    if (auto e = m_.faults.take(L"RegDeleteValueW", norm + L"\\" + std::wstring(name))) return *e;
+    const std::wstring lower = toLowerAscii(name);
+    if (key->values.erase(lower) == 0) return err::kFileNotFound;
+    key->valueNames.erase(lower);
+    return err::kSuccess;
+}
+
 Win32Error SimRegistry::openKey(RegistryHive hive, std::wstring_view path, std::uint32_t access,
                                 std::unique_ptr<RegistryKey>& key) {
     key.reset();
     std::lock_guard lock(m_.mutex);
     const std::wstring norm = SimMachine::normalizeKeyPath(hivePrefix(hive) + std::wstring(path));
     if (auto e = m_.faults.take(L"RegOpenKeyExW", norm)) return *e;
-    // A 32-bit process reads the 32-bit view unless it asks for the 64-bit
-    // one; a 32-bit system has one view and ignores the flags.
-    int view = 32;
-    if (m_.os.is64Bit() && (access & regaccess::kWow64_64Key)) view = 64;
-    SimRegKey* found = m_.findKey(norm, view);
+    SimRegKey* found = m_.findKey(norm, viewOf(m_, access));
     if (!found) return err::kFileNotFound;
     key = std::make_unique<SimRegistryKey>(m_, norm, found->values);
     return err::kSuccess;

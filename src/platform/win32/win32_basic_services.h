@@ -21,6 +21,10 @@ class Win32Registry final : public Registry {
 public:
     Win32Error openKey(RegistryHive hive, std::wstring_view path, std::uint32_t access,
                        std::unique_ptr<RegistryKey>& key) override;
+    Win32Error writeString(RegistryHive hive, std::wstring_view path, std::uint32_t view, std::wstring_view name,
+                           std::wstring_view text) override;
+    Win32Error deleteValue(RegistryHive hive, std::wstring_view path, std::uint32_t view,
+                           std::wstring_view name) override;
 };
 
 class Win32Clock final : public Clock {

@@ -99,7 +99,7 @@ void CMainWnd::initWindow() {
     context_.pageSwitch = PageSwitch{handle()};
     sendMessage(msg::kFinishedRow, 0);
     sendMessage(msg::kRunningRow, 1);
-    resetPages();
+    resetWizard();
     buildModelGroupBar();
     fillModelList(kStartGroup);
     // The spooler watch and the USB registration change nothing on the page:
@@ -143,7 +143,7 @@ void CMainWnd::notify(tk::Notification& n) {
         // A handler below may rebuild the tree the sender lives in.
         const auto alive = n.sender->lifeToken();
         const std::wstring userData = n.sender->userData();
-        onPageClick(*n.sender);
+        onControlClick(*n.sender);
         if (alive.expired()) return;
         if (n.senderIs(L"btn_setup_cancel")) {
             close(0);
@@ -153,7 +153,7 @@ void CMainWnd::notify(tk::Notification& n) {
             if (const auto group = tk::parseInt(userData)) fillModelList(*group);
         }
     }
-    if (n.sender && !n.sender->lifeToken().expired()) onPageNotify(n);
+    if (n.sender && !n.sender->lifeToken().expired()) onControlNotify(n);
     paintManager().routeToVirtualWindow(n);
 }
 

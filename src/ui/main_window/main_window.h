@@ -49,7 +49,7 @@ public:
 
     // Back to the settings page with fresh lists and the port combo
     // rebuilt for the preferred kind (settings_page.cpp).
-    void resetPages(PortPreference portPreference = PortPreference::UsbReceiptPrinter);
+    void resetWizard(PortPreference portPreference = PortPreference::UsbReceiptPrinter);
     // Rebuilds the port combo from the spooler's ports and selects the row
     // portName names (or, with no name, the preferred kind). The rows wait
     // for the attached USB printers, read on a job: meanwhile the combo is
@@ -89,8 +89,8 @@ private:
     WizardDialogs& dialogs();
     // Every click of the pages (page_clicks.cpp) and the notifications of
     // the model list and the port combo.
-    void onPageClick(tk::Control& sender);
-    void onPageNotify(const tk::Notification& n);
+    void onControlClick(tk::Control& sender);
+    void onControlNotify(const tk::Notification& n);
     // A control of the page container by name; null when it or the
     // container is missing.
     template <class T>

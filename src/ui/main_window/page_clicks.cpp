@@ -23,7 +23,7 @@ int flagAfterClick(const tk::Control& sender) {
 
 }  // namespace
 
-void CMainWnd::onPageClick(tk::Control& sender) {
+void CMainWnd::onControlClick(tk::Control& sender) {
     AppContext& app = context_;
     InstallSettings& settings = app.settings;
     const auto is = [&sender](std::wstring_view name) { return equalsNoCase(sender.name(), name); };

@@ -26,7 +26,7 @@ std::wstring portRowText(const PortEntry& port) {
     return port.name;
 }
 
-void CMainWnd::resetPages(PortPreference portPreference) {
+void CMainWnd::resetWizard(PortPreference portPreference) {
     UiTextMessage empty;
     const auto record = reinterpret_cast<std::intptr_t>(&empty);
     sendMessage(msg::kPreviousButton, 0, record);
@@ -100,14 +100,14 @@ void CMainWnd::returnToSettings() {
     }
     // Back keeps the port the user chose (when it is still there); another
     // printer starts from the receipt printer's port, as at start.
-    resetPages(keepChoices ? PortPreference::CurrentName : PortPreference::UsbReceiptPrinter);
+    resetWizard(keepChoices ? PortPreference::CurrentName : PortPreference::UsbReceiptPrinter);
     if (!keepChoices) {
         buildModelGroupBar();
         fillModelList(context_.settings.listGroupId);
     }
 }
 
-void CMainWnd::onPageNotify(const tk::Notification& n) {
+void CMainWnd::onControlNotify(const tk::Notification& n) {
     if (!n.sender) return;
     if (n.senderIs(L"listex_item_ModelChild")) {
         if (const auto id = tk::parseInt(n.sender->userData())) context_.chooseModel(*id);

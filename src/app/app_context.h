@@ -100,50 +100,20 @@ public:
     JobOutcomePtr buildTestDocument(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
     JobOutcomePtr buildSelfTest(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes);
 
-    // Removal of the chosen model's old printers and drivers (app_removal.cpp):
-    // the selection made when the install job starts, and the removal itself
-    // on the lists, which it empties; it returns what the removal left.
-    void selectOldDriversForRemoval();
-    RemovalOutcome removeOldDrivers();
-
-    // The install job and its steps (app_install_job.cpp, app_install_steps.cpp).
-    // startInstallJob runs on the main thread: it switches to the progress
-    // page, clears the log, selects the old drivers, copies the job's inputs
-    // (installJobInputs) and starts the worker on that copy; false (and
-    // nothing done) while a job of this context still runs. runInstallJob is
-    // the worker's body: monitor, removal, summary, staging and registration,
-    // plug-and-play when the driver was not registered, then `finished`
-    // (when given) with the result; it returns 0, and stores the job's
-    // printer name and emptied removal lists in the context. The worker of
-    // startInstallJob writes nothing of the context: it hands those to the
-    // view (installEnded, an InstallJobEnd), whose window calls
-    // applyInstallJobEnd, then the completion reports; only then does
-    // installJobRunning() turn false.
-    using InstallCallback = std::function<void(const InstallResult&)>;
-    bool startInstallJob();
+    // The wizard's install job (app_install_job.cpp), on the main thread:
+    // it switches to the progress page, clears the log and starts a worker
+    // that runs the plan (runInstall, use_cases/install.h) with its lines
+    // to the main window; false (and nothing done) while a job of this
+    // context still runs. The worker writes nothing of the context: it
+    // hands the job's end to the view (installEnded, an InstallJobEnd),
+    // whose window calls applyInstallJobEnd, then the completion reports;
+    // only then does installJobRunning() turn false.
+    bool startInstallJob(InstallPlan plan);
     [[nodiscard]] bool installJobRunning() const noexcept { return installJobActive_.load(); }
     // How many install jobs startInstallJob has started (UI thread only).
     [[nodiscard]] std::uint64_t installJobsStarted() const noexcept { return installJobsStarted_; }
-    std::uint32_t runInstallJob(const InstallCallback& finished);
-    void registerPortMonitor();
-    void logInstallInfo();
-    void stageAndRegisterDriver(InstallResult& result);
-    void installPlugAndPlay(InstallResult& result);
-    void onInstallFinished(const InstallResult& result);
     void onInstallFinished(tk::WindowHandle window, const InstallResult& result);
     void applyInstallJobEnd(const InstallJobEnd& end);
-    [[nodiscard]] InstallJobInputs installJobInputs() const;
-    // The bodies of the install job and the removal on inputs taken at the
-    // job's start (installJobInputs, on the thread that owns the context):
-    // they write nothing of the context and hand back what they decided, so
-    // a worker runs them while the context's owner waits. The removal
-    // empties the lists of its own inputs.
-    InstallJobEnd runInstallJob(InstallJobInputs& job, const InstallCallback& finished);
-    RemovalOutcome removeOldDrivers(InstallJobInputs& job);
-    // The job's removal lists afresh from the spooler (started once when it
-    // answers nothing), chosen for the job's model; a read that failed is
-    // kept in the job for the removal to tell.
-    void readOldDrivers(InstallJobInputs& job) const;
 
     // What the wizard's pages ask of the application (app_wizard*.cpp), on
     // the UI thread. The page's lists: the installed printers and drivers
@@ -178,9 +148,6 @@ public:
     // cancelled, or the system's error).
     [[nodiscard]] Win32Error configurePort(std::wstring_view portName);
     [[nodiscard]] bool hasBluetoothRadio();
-    [[nodiscard]] bool protectedPrintModeOn();
-    // The chosen model has a driver set but the archive lacks its files.
-    [[nodiscard]] bool modelLacksDriverFiles();
     // The system's dialogs of the installed printer (settings.printerName).
     enum class PrinterDialog { Properties, TestPage, Preferences };
     void openPrinterDialog(PrinterDialog dialog);

@@ -3,24 +3,13 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "app/driver_package.h"
 #include "app/install_job_end.h"
+#include "app/use_cases/install.h"
 #include "engine/install_steps.h"
 
 namespace pos {
 
-InstallJobInputs AppContext::installJobInputs() const {
-    InstallJobInputs job;
-    job.settings = settings;
-    if (const auto set = modelDriverSets.find(settings.modelId); set != modelDriverSets.end()) job.driverSet = set->second;
-    job.printersToDelete = printersToDelete;
-    job.driversToDelete = driversToDelete;
-    job.installedDrivers = installedDrivers;
-    job.mainWindow = mainWindow;
-    return job;
-}
-
-bool AppContext::startInstallJob() {
+bool AppContext::startInstallJob(InstallPlan plan) {
     // One job at a time: a second start while the first runs would stage
     // the same files and register the same driver concurrently.
     bool idle = false;
@@ -31,15 +20,15 @@ bool AppContext::startInstallJob() {
     // The pane's first line says where the log file is; the file itself
     // does not need it.
     if (logFile) view().logLine(mainWindow, text(L"tip.logfileis", logFile->path()), false, false);
-    selectOldDriversForRemoval();
-    auto job = std::make_shared<InstallJobInputs>(installJobInputs());
+    auto job = std::make_shared<InstallPlan>(std::move(plan));
+    const tk::WindowHandle window = mainWindow;
     ++installJobsStarted_;
     // The worker reports its end in its completion messages; nothing of the
     // context is written from it.
-    const JobRunner::JobId id = jobs.start([this, job](const StopToken&) {
-        const InstallJobEnd end = runInstallJob(*job, nullptr);
-        view().installEnded(job->mainWindow, end);
-        onInstallFinished(job->mainWindow, end.result);
+    const JobRunner::JobId id = jobs.start([this, job, window](const StopToken&) {
+        const InstallJobEnd end = runInstall(*this, *job, window);
+        view().installEnded(window, end);
+        onInstallFinished(window, end.result);
         installJobActive_ = false;
     });
     if (id == JobRunner::kNoJob) {
@@ -56,60 +45,11 @@ InstallServices AppContext::installServices() const {
     return InstallServices{os.system, os.fileSystem, os.spooler, os.shell, os.clock, os.pnpInstaller};
 }
 
-std::uint32_t AppContext::runInstallJob(const InstallCallback& finished) {
-    // Run on the caller's thread: what the job decided is stored here.
-    InstallJobInputs job = installJobInputs();
-    const InstallJobEnd end = runInstallJob(job, finished);
-    applyInstallJobEnd(end);
-    return 0;
-}
-
-InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCallback& finished) {
-    // A logoff or shutdown waits for the job: cut halfway it would leave the
-    // spooler stopped or the printer half made.
-    const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
-    InstallResult result;
-    AppInstallLog log = installLog(job.mainWindow);
-    // A test build says first that this install cannot succeed, and why
-    // (the demo's simulated machine takes its placeholder files, and its log
-    // already says what it is); the generic queue needs none of the maker's
-    // files, nor their monitor.
-    const bool generic = job.settings.useGenericDriver;
-    if (!generic && !simulatedMachine && driverPackageContent(resources()) != DriverPackageContent::MakerFiles)
-        log.append(log.text(L"tip.nodriverfiles") + L"\n", true, false);
-    const InstallServices os = installServices();
-    if (!generic) RegisterPortMonitor(job, os, resources(), log);
-    if (job.settings.deleteOldDriver == 1) {
-        // Read on the job's own thread: the lists the page showed may be
-        // stale, or empty from a spooler that was stopped then.
-        readOldDrivers(job);
-        const RemovalOutcome removal = removeOldDrivers(job);
-        result.restartNeeded = removal.restartNeeded;
-        result.removalFailed = removal.failed;
-    }
-    if (generic) job.settings.driverName = std::wstring(kGenericDriverName);
-    LogInstallInfo(job, os.spooler, log);
-    if (generic) {
-        InstallGenericQueue(job, os, log, result);
-    } else {
-        StageAndRegisterDriver(job, os, resources(), log, result);
-        // The plug-and-play way is for a driver the spooler refused; one
-        // whose files could not be staged has nothing to offer it.
-        if (!result.driverRegistered && !result.stagingFailed)
-            InstallPlugAndPlay(job, os, resources(), log, result);
-    }
-    InstallJobEnd end{result, job.settings.printerName, job.printersToDelete, job.driversToDelete};
-    if (finished) finished(result);
-    return end;
-}
-
 void AppContext::applyInstallJobEnd(const InstallJobEnd& end) {
     settings.printerName = end.printerName;
     printersToDelete = end.printersToDelete;
     driversToDelete = end.driversToDelete;
 }
-
-void AppContext::onInstallFinished(const InstallResult& result) { onInstallFinished(mainWindow, result); }
 
 void AppContext::onInstallFinished(tk::WindowHandle window, const InstallResult& result) {
     const WizardView& v = view();

@@ -1,14 +1,11 @@
 // What the buttons of the wizard's pages ask of the system: the port's own
-// settings dialog, the Bluetooth radio, protected print mode and the
-// driver files before an install, the printer's dialogs after it, and the
-// support report.
+// settings dialog, the Bluetooth radio, the printer's dialogs after the
+// install, and the support report.
 #include "app/app_context.h"
 #include "app/support_report.h"
-#include "engine/install_steps.h"
 #include "output/print_ui.h"
 #include "platform/error_text.h"
 #include "ports/network_ports.h"
-#include "sysinfo/protected_print.h"
 
 namespace pos {
 
@@ -19,13 +16,6 @@ Win32Error AppContext::configurePort(std::wstring_view portName) {
 bool AppContext::hasBluetoothRadio() {
     // The system is asked twice; no radio on either answer means no adapter.
     return platform().bluetooth.findFirstRadio() == 0 && platform().bluetooth.findFirstRadio() == 0;
-}
-
-bool AppContext::protectedPrintModeOn() { return IsProtectedPrintModeOn(platform().registry, platform().system); }
-
-bool AppContext::modelLacksDriverFiles() {
-    const auto set = modelDriverSets.find(settings.modelId);
-    return set != modelDriverSets.end() && !ArchiveHasDriverFiles(set->second, platform().system, resources());
 }
 
 void AppContext::openPrinterDialog(PrinterDialog dialog) {

@@ -5,8 +5,8 @@
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
-#include "engine/install_steps.h"
-#include "sysinfo/protected_print.h"
+#include "app/use_cases/install.h"
+#include "app/use_cases/removal.h"
 
 namespace pos::cli {
 namespace {
@@ -26,50 +26,31 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     if (auto e = checkNameAndLog(o, out)) return *e;
     std::unique_ptr<NamedLock> lock;
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
-    // With protected print mode on the spooler takes no maker's driver (and
-    // the generic text driver is not known to be allowed): nothing changes.
-    if (IsProtectedPrintModeOn(c.platform().registry, c.platform().system)) {
-        out.fail(c.text(L"tip.protectedprintmode"));
+    InstallRequest request;
+    request.modelId = *o.model;
+    request.portName = o.port;
+    request.setDefault = o.setDefault;
+    request.removeOldDrivers = o.removeOld;
+    request.printerName = o.printerName;
+    request.genericDriverAccepted = o.generic;
+    // Run again (after a cut, or by a roll-out that repeats), the install
+    // keeps the model's queue already on the port rather than add "X (1)".
+    request.reuseQueueOnPort = true;
+    request.quiet = o.quiet;
+    Result<InstallPlan> plan = prepareInstall(c, request);
+    if (!plan.ok()) {
+        out.fail(c.text(plan.textId));
         return finish(out, exitcode::kFailure);
     }
     if (createNewPort) {
         if (auto e = createPort(o, out)) return finish(out, *e);
     }
 
-    const ModelDriverSet& set = c.modelDriverSets.at(*o.model);
-    InstallSettings& s = c.settings;
-    s.modelId = s.listModelId = *o.model;
-    s.portName = o.port;
-    s.setDefault = o.setDefault ? 1 : -1;
-    s.deleteOldDriver = o.removeOld ? 1 : 0;
-    s.driverName = set.driverName;
-    s.printerName = set.printerName;
-    s.openProperties = false;
-    s.quiet = o.quiet;
-    s.useGenericDriver = false;
-    // Run again (after a cut, or by a roll-out that repeats), the install
-    // keeps the model's queue already on the port rather than add "X (1)".
-    s.reuseQueueOnPort = true;
-    if (!ArchiveHasDriverFiles(set, c.platform().system, c.resources())) {
-        if (!o.generic) {
-            out.fail(c.text(L"tip.nomodeldriverfiles"));
-            return finish(out, exitcode::kFailure);
-        }
-        s.useGenericDriver = true;
-    }
-
-    // The job's inputs are taken here (with /removeold the job reads the old
-    // printers and drivers itself); the job names the printer after the
-    // set, which /name changes for this job only. Its end comes back to
-    // this thread and is stored in the context here.
-    InstallJobInputs job = c.installJobInputs();
-    if (!o.printerName.empty() && job.driverSet) job.settings.printerName = job.driverSet->printerName = o.printerName;
+    // The job reads the old printers and drivers itself (with /removeold);
+    // its end comes back to this thread and is stored in the context here.
     InstallJobEnd end;
-    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}),
-                       [&c, &job, &end](tk::WindowHandle logWindow) {
-                           job.mainWindow = logWindow;
-                           end = c.runInstallJob(job, nullptr);
-                       });
+    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {plan.value.settings.driverName, o.port}),
+                       [&c, &plan, &end](tk::WindowHandle logWindow) { end = runInstall(c, plan.value, logWindow); });
     c.applyInstallJobEnd(end);
     const InstallResult& result = end.result;
     // A printer made after a removal that left old ones, or without the
@@ -85,17 +66,16 @@ int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOut
     if (auto e = checkNameAndLog(o, out)) return *e;
     std::unique_ptr<NamedLock> lock;
     if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
-    c.settings.modelId = c.settings.listModelId = *o.model;
-    InstallJobInputs job = c.installJobInputs();
+    Result<InstallPlan> plan = prepareRemoval(c, RemovalRequest{*o.model});
+    if (!plan.ok()) {
+        out.fail(c.text(plan.textId));
+        return finish(out, exitcode::kFailure);
+    }
     RemovalOutcome outcome;
-    const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
-    runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &job, &outcome](tk::WindowHandle logWindow) {
-        job.mainWindow = logWindow;
-        c.readOldDrivers(job);
-        outcome = c.removeOldDrivers(job);
-    });
-    c.printersToDelete.clear();
-    c.driversToDelete.clear();
+    runShowingProgress(out, c.text(L"cli.progress.remove", plan.value.settings.driverName),
+                       [&c, &plan, &outcome](tk::WindowHandle logWindow) {
+                           outcome = runRemoval(c, plan.value, logWindow);
+                       });
     // Every refusal (a list not read, a delete refused, the spooler left
     // down) fails the removal, a driver in use included: nothing schedules
     // its deletion for the restart.

@@ -16,7 +16,7 @@
 
 namespace pos {
 
-void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void StageAndRegisterDriver(InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                             InstallLog& log, InstallResult& result) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
@@ -90,7 +90,7 @@ void LogDriverRefusal(InstallLog& log, Win32Error error) {
     if (error == spool::kPrinterDriverWarned) log.append(log.text(L"tip.driverwarned"), true, false);
 }
 
-void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
+void CreatePrinterQueue(InstallPlan& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
                         InstallResult& result) {
     log.append(log.text(L"tip.startinstallprinter") + L"(" + job.settings.printerName + L")", false, false);
     const auto showProperties = [&] {
@@ -109,7 +109,7 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
         // the port: that queue is the printer it leaves, made the default
         // when asked, as a new one would be.
         if (job.settings.reuseQueueOnPort) {
-            if (job.settings.setDefault == 1) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
+            if (job.settings.setDefault) (void)p.spooler.setDefaultPrinter(job.settings.printerName);
             result.printerCreated = true;
         }
         showProperties();
@@ -121,7 +121,7 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
-    if (job.settings.setDefault == 1) SetDefaultPrinterLogged(p.spooler, job.settings.printerName, log, result);
+    if (job.settings.setDefault) SetDefaultPrinterLogged(p.spooler, job.settings.printerName, log, result);
     showProperties();
     result.printerCreated = true;
 }

@@ -30,7 +30,7 @@ bool ArchiveHasDriverFiles(const ModelDriverSet& set, SystemInfo& system, const 
     return true;
 }
 
-void InstallGenericQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, InstallResult& result) {
+void InstallGenericQueue(InstallPlan& job, const InstallServices& p, InstallLog& log, InstallResult& result) {
     const std::wstring driver(kGenericDriverName);
     log.append(log.text(L"tip.usegenericdriver"), false, false);
     if (!driverExists(p.spooler, p.system, driver)) {

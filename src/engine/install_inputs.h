@@ -18,7 +18,7 @@
 
 namespace pos {
 
-struct InstallJobInputs {
+struct InstallPlan {
     InstallSettings settings;
     std::optional<ModelDriverSet> driverSet;  // the set of settings.modelId, when there is one
     std::list<std::wstring> printersToDelete;

@@ -8,8 +8,8 @@ namespace pos {
 struct InstallSettings {
     int modelId = 6;                       // key into the model driver sets: 58 mm POS receipt
     std::wstring portName = L"COM1:";
-    int setDefault = -1;                   // 1: make the printer the default; -1 untouched (no)
-    int deleteOldDriver = 1;               // 1: remove old printers and drivers first
+    bool setDefault = false;               // make the printer the default
+    bool deleteOldDriver = true;           // remove old printers and drivers first
     std::wstring printerName = L"MQ-LABEL";
     std::wstring driverName = L"MQ-LABEL";
     int listModelId = 6;                   // model row selected; also picks the test document

@@ -10,7 +10,7 @@
 
 namespace pos {
 
-void RegisterPortMonitor(const InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void RegisterPortMonitor(const InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                          InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
@@ -49,7 +49,7 @@ bool namedAfter(const std::wstring& name, const std::wstring& base) {
 // A queue named after the model's printer that already prints through the
 // model's driver on the job's port; empty when there is none (or the list
 // cannot be read: a new queue is made, as before).
-std::wstring queueToReuse(const InstallJobInputs& job, Spooler& spooler) {
+std::wstring queueToReuse(const InstallPlan& job, Spooler& spooler) {
     const ModelDriverSet& set = *job.driverSet;
     // The driver the queue gets: the model's, or the generic one.
     const std::wstring& driver = job.settings.driverName.empty() ? set.driverName : job.settings.driverName;
@@ -64,7 +64,7 @@ std::wstring queueToReuse(const InstallJobInputs& job, Spooler& spooler) {
 
 }  // namespace
 
-void LogInstallInfo(InstallJobInputs& job, Spooler& spooler, InstallLog& log) {
+void LogInstallInfo(InstallPlan& job, Spooler& spooler, InstallLog& log) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
     std::wstring name = job.settings.reuseQueueOnPort ? queueToReuse(job, spooler) : std::wstring();
@@ -82,7 +82,7 @@ void LogInstallInfo(InstallJobInputs& job, Spooler& spooler, InstallLog& log) {
                               log.text(L"tip.printernameis", job.settings.printerName) + L"\n" +
                               log.text(L"tip.printerportis", job.settings.portName) + L"\n" +
                               log.text(L"tip.printerdefaultis",
-                                         log.text(job.settings.setDefault == 1 ? L"tip.yes" : L"tip.no")) +
+                                         log.text(job.settings.setDefault ? L"tip.yes" : L"tip.no")) +
                               L"\r\n";
     log.append(text, false, false);
 }

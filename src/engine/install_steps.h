@@ -33,17 +33,17 @@ struct InstallServices {
 // Copies the model's port monitor DLL into the system directory (the AMD64
 // one on a 64-bit system) and registers the monitor afresh; each step that
 // fails gets its red line.
-void RegisterPortMonitor(const InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void RegisterPortMonitor(const InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                          InstallLog& log);
 
 // Chooses a printer name no printer has yet, makes the model's driver the
 // one to remove, and logs the summary of what is installed.
-void LogInstallInfo(InstallJobInputs& job, Spooler& spooler, InstallLog& log);
+void LogInstallInfo(InstallPlan& job, Spooler& spooler, InstallLog& log);
 
 // Stages the model's driver files into the spooler's driver directory,
 // registers the driver for the machine's own processor and creates (or
 // re-points) the printer.
-void StageAndRegisterDriver(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void StageAndRegisterDriver(InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                             InstallLog& log, InstallResult& result);
 
 // After a driver call failed: the plain-language line for a driver that
@@ -60,7 +60,7 @@ void SetDefaultPrinterLogged(Spooler& spooler, const std::wstring& printerName, 
 // driver (or re-points an existing printer of that name), makes it the
 // default when asked and opens its properties when the settings say so. A
 // port change refused is told in red and marks the result.
-void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
+void CreatePrinterQueue(InstallPlan& job, const InstallServices& p, InstallLog& log, std::wstring_view driverName,
                         InstallResult& result);
 
 // Whether the archive holds the model's driver files for this machine's
@@ -72,11 +72,11 @@ void CreatePrinterQueue(InstallJobInputs& job, const InstallServices& p, Install
 // system's ntprint.inf through the driver store (the print UI's /ia when
 // that fails) unless it is there, then the printer on it.
 inline constexpr std::wstring_view kGenericDriverName = L"Generic / Text Only";
-void InstallGenericQueue(InstallJobInputs& job, const InstallServices& p, InstallLog& log, InstallResult& result);
+void InstallGenericQueue(InstallPlan& job, const InstallServices& p, InstallLog& log, InstallResult& result);
 
 // Unpacks the package under the program-files folder, trusts the maker's
 // certificate and installs the driver from its INF, then creates the printer.
-void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void InstallPlugAndPlay(InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                         InstallLog& log, InstallResult& result);
 
 }  // namespace pos

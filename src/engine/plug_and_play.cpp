@@ -43,7 +43,7 @@ PackageLocation packageLocation(FileSystem& files) {
 
 }  // namespace
 
-void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const tk::ResourceManager& resources,
+void InstallPlugAndPlay(InstallPlan& job, const InstallServices& p, const tk::ResourceManager& resources,
                         InstallLog& log, InstallResult& result) {
     if (!job.driverSet) return;
     const ModelDriverSet& set = *job.driverSet;
@@ -194,7 +194,7 @@ void InstallPlugAndPlay(InstallJobInputs& job, const InstallServices& p, const t
         return;
     }
     log.append(log.text(L"tip.installprintersuccess"), false, false);
-    if (job.settings.setDefault == 1) SetDefaultPrinterLogged(p.spooler, name, log, result);
+    if (job.settings.setDefault) SetDefaultPrinterLogged(p.spooler, name, log, result);
     result.printerCreated = true;
 }
 

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/result.h"
+
 namespace pos {
 
-using Win32Error = std::uint32_t;
 
 namespace err {
 inline constexpr Win32Error kSuccess = 0;
@@ -48,6 +49,7 @@ inline constexpr Win32Error kDirectoryName = 267;  // ERROR_DIRECTORY: not a fol
 inline constexpr Win32Error kStoppedOnLink = 681;
 inline constexpr Win32Error kNotFound = 1168;
 inline constexpr Win32Error kCancelled = 1223;  // the user cancelled the system's dialog
+inline constexpr Win32Error kAccessDisabledByPolicy = 1260;  // ERROR_ACCESS_DISABLED_BY_POLICY
 inline constexpr Win32Error kInvalidWindowHandle = 1400;
 inline constexpr Win32Error kResourceTypeNotFound = 1813;
 inline constexpr Win32Error kResourceNameNotFound = 1814;
@@ -105,19 +107,5 @@ inline constexpr SocketError kTimedOut = 10060;
 inline constexpr SocketError kConnectionRefused = 10061;
 inline constexpr SocketError kHostNotFound = 11001;
 }  // namespace wsa
-
-// A value or the Win32 error that prevented it, with the system call that
-// failed when the platform layer names it ("CreateFileW"; empty otherwise),
-// for the trace and the log.
-template <class T>
-struct Result {
-    Win32Error error = err::kSuccess;
-    T value{};
-    std::wstring_view operation{};  // a literal: the name lives as long as the program
-
-    [[nodiscard]] bool ok() const noexcept { return error == err::kSuccess; }
-    static Result success(T v) { return Result{err::kSuccess, std::move(v), {}}; }
-    static Result failure(Win32Error e, std::wstring_view failedCall = {}) { return Result{e, T{}, failedCall}; }
-};
 
 }  // namespace pos

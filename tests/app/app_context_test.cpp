@@ -28,8 +28,8 @@ TEST_F(AppContextTest, StartsWithTheDefaultsOfAFreshRun) {
     AppContext c(AppServices{machine.platform(), resources, kWindowMessageView});
     EXPECT_EQ(c.settings.modelId, 6);
     EXPECT_EQ(c.settings.portName, L"COM1:");
-    EXPECT_EQ(c.settings.setDefault, -1);
-    EXPECT_EQ(c.settings.deleteOldDriver, 1);
+    EXPECT_FALSE(c.settings.setDefault);
+    EXPECT_TRUE(c.settings.deleteOldDriver);
     EXPECT_EQ(c.settings.printerName, L"MQ-LABEL");
     EXPECT_EQ(c.settings.driverName, L"MQ-LABEL");
     EXPECT_EQ(c.settings.listModelId, 6);

@@ -17,9 +17,12 @@
 #include "toolkit/headless/headless_window.h"
 #include "toolkit/headless/recording_message_boxes.h"
 #include "ui/window_messages.h"
+#include "support/install_steps_support.h"
 
 namespace pos {
 namespace {
+
+using namespace ::pos::test;
 
 // Records the order of what the entry function asks of the toolkit and the window.
 struct Journal {
@@ -122,7 +125,7 @@ TEST_F(EntryTest, TheEntryReturnsOnlyAfterItsJobsHaveEndedThenShutsDown) {
     // the window goes as the loop ends.
     std::atomic<bool> popupJobStopped{false};
     toolkit.duringLoop = [&] {
-        ASSERT_TRUE(context.startInstallJob());
+        ASSERT_TRUE(startInstallJob(context));
         ASSERT_NE(context.jobs.start([&](const StopToken& stop) {
             while (!stop.stopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             popupJobStopped = true;

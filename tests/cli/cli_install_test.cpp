@@ -7,6 +7,7 @@
 #include "cli_test_support.h"
 #include "cli/exit_codes.h"
 #include "platform/sim/sim_shell.h"
+#include "support/install_steps_support.h"
 
 namespace pos::test {
 namespace {
@@ -244,7 +245,7 @@ TEST_F(CliInstallTest, AQuietInstallStartsEveryOutsideProgramHiddenWhereTheWizar
     context.settings = InstallSettings{};
     context.settings.portName = L"USB001";
     InstallResult result;
-    context.installPlugAndPlay(result);
+    installPlugAndPlay(context, result);
     ASSERT_GE(machine.shell.runs.size(), 2u);
     EXPECT_EQ(machine.shell.runs[1].kind, sim::SimProgramKind::PrintUiInstall);
     EXPECT_EQ(machine.shell.runs[1].show, shellexec::kShowNormal);

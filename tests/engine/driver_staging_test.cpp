@@ -1,6 +1,7 @@
 // Staging, driver registration and printer creation on the simulated machine.
 #include "engine_test_support.h"
 #include "ui/window_messages.h"
+#include "support/install_steps_support.h"
 
 namespace pos::test {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(StagingTest, NativeFilesGoToTheNativeDriverDirectoryAndDriver) {
         ctx.mainWindow = window.handle();
         ctx.settings = context.settings;
         InstallResult result;
-        ctx.stageAndRegisterDriver(result);
+        stageAndRegisterDriver(ctx, result);
         EXPECT_TRUE(result.driverRegistered && result.printerCreated) << c.environment;
         const std::string arch = std::string("driver/c15/") + c.archFolder + "/PAGEPOS58LABELUNI_TY.dll";
         const auto staged = sim::simFileContent(fresh, std::wstring(c.directory) + L"PAGEPOS58LABELUNI_TY.dll");
@@ -43,9 +44,9 @@ TEST_F(StagingTest, NativeFilesGoToTheNativeDriverDirectoryAndDriver) {
 }
 
 TEST_F(StagingTest, RegistersTheDriverAndPrinterFieldByField) {
-    context.settings.setDefault = 1;
+    context.settings.setDefault = true;
     InstallResult result;
-    context.stageAndRegisterDriver(result);
+    stageAndRegisterDriver(context, result);
     EXPECT_TRUE(result.driverRegistered);
     EXPECT_TRUE(result.printerCreated);
     EXPECT_FALSE(result.reserved);
@@ -84,9 +85,9 @@ TEST_F(StagingTest, RegistersTheDriverAndPrinterFieldByField) {
 TEST_F(StagingTest, AnExistingPrinterMovesToThePortWithoutBecomingDefault) {
     addDriver(L"RX-POS58", L"Windows x64");
     addPrinter(L"RX-POS58", L"RX-POS58", L"COM1:");
-    context.settings.setDefault = 1;
+    context.settings.setDefault = true;
     InstallResult result;
-    context.stageAndRegisterDriver(result);
+    stageAndRegisterDriver(context, result);
     EXPECT_TRUE(result.driverRegistered);
     EXPECT_FALSE(result.printerCreated);
     ASSERT_EQ(machine.spooler.printers.size(), 1u);
@@ -104,7 +105,7 @@ TEST_F(StagingTest, AFailedCopyEndsTheStagingInRedAndRegistersNothing) {
     files.erase("driver/c15/RX-POS58.hlp");
     setPackage(files);
     InstallResult result;
-    context.stageAndRegisterDriver(result);
+    stageAndRegisterDriver(context, result);
     EXPECT_FALSE(result.driverRegistered);
     EXPECT_TRUE(result.stagingFailed);
     EXPECT_FALSE(result.printerCreated);
@@ -130,7 +131,7 @@ TEST_F(StagingTest, ADriverOnWindowsOwnListsGetsAPlainLineBesidesTheReason) {
         messages.clear();
         machine.faults.add(sim::FaultRule{L"AddPrinterDriverExW", L"", c.error, -1, 0});
         InstallResult result;
-        context.stageAndRegisterDriver(result);
+        stageAndRegisterDriver(context, result);
         EXPECT_FALSE(result.driverRegistered);
         std::vector<std::wstring> expected{
             fillFormat(text(L"tip.installdriverfail"), systemErrorText(machine.platform().errors, 1033, c.error))};
@@ -165,7 +166,7 @@ TEST_F(StagingTest, EachFailedStepOfThePortMonitorGetsItsRedLine) {
         messages.clear();
         machine.spooler.monitors.clear();
         machine.faults.add(sim::FaultRule{c.operation, L"", c.error, 1, 0});
-        context.registerPortMonitor();
+        registerPortMonitor(context);
         EXPECT_EQ(redStartingWith(L"tip.monitorcopyfail"), 1);
         EXPECT_EQ(redStartingWith(L"tip.monitoraddfail"), c.textId && std::wstring(c.textId) == L"tip.monitoraddfail");
         EXPECT_EQ(redStartingWith(L"tip.monitordeletefail"),
@@ -177,7 +178,7 @@ TEST_F(StagingTest, EachFailedStepOfThePortMonitorGetsItsRedLine) {
 TEST_F(StagingTest, NoDriverDirectoryEndsTheStep) {
     machine.faults.add(sim::FaultRule{L"GetPrinterDriverDirectoryW", L"", 1722, -1, 0});
     InstallResult result;
-    context.stageAndRegisterDriver(result);
+    stageAndRegisterDriver(context, result);
     EXPECT_FALSE(result.driverRegistered);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].red);
@@ -187,7 +188,7 @@ TEST_F(StagingTest, NoDriverDirectoryEndsTheStep) {
 TEST_F(StagingTest, APrinterThatCannotBeAddedKeepsTheDriver) {
     machine.faults.add(sim::FaultRule{L"AddPrinterW", L"", 1796, -1, 0});
     InstallResult result;
-    context.stageAndRegisterDriver(result);
+    stageAndRegisterDriver(context, result);
     EXPECT_TRUE(result.driverRegistered);
     EXPECT_FALSE(result.printerCreated);
     EXPECT_EQ(redTexts(), (std::vector<std::wstring>{

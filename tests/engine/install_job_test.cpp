@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine_test_support.h"
+#include "support/install_steps_support.h"
 
 namespace pos::test {
 namespace {
@@ -16,11 +17,11 @@ std::vector<std::uint32_t> ids(const std::vector<ReceivedMessage>& messages) {
 }
 
 TEST_F(InstallJobTest, RunsOnAWorkerAndEndsWithTheCompletionMessages) {
-    ASSERT_TRUE(context.startInstallJob());
+    ASSERT_TRUE(startInstallJob(context));
     // A second start while the first job runs is refused and changes nothing.
     EXPECT_TRUE(context.installJobRunning());
     const auto before = messages.size();
-    EXPECT_FALSE(context.startInstallJob());
+    EXPECT_FALSE(startInstallJob(context));
     EXPECT_EQ(messages.size(), before);
     ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
 
@@ -42,13 +43,13 @@ TEST_F(InstallJobTest, RunsOnAWorkerAndEndsWithTheCompletionMessages) {
     EXPECT_EQ(redTexts(), std::vector<std::wstring>{text(L"tip.nodriverfiles") + L"\n"});
     EXPECT_EQ(messages[1].text, text(L"tip.nodriverfiles") + L"\n");
     // Once it ended, a new job may start.
-    ASSERT_TRUE(context.startInstallJob());
+    ASSERT_TRUE(startInstallJob(context));
     ASSERT_TRUE(window.pumpUntil([&] { return !context.installJobRunning(); }));
 }
 
 TEST_F(InstallJobTest, DeviceArrivalDuringAJobLeavesWhatItInstallsAlone) {
     context.installedDrivers = {InventoryEntry{L"", L"RX-POS58", L""}};
-    ASSERT_TRUE(context.startInstallJob());
+    ASSERT_TRUE(startInstallJob(context));
     // The worker waits on its first message until this thread pumps. A USB
     // printer arrives meanwhile and the port combo's refill rewrites the
     // ports, the installed drivers and the chosen port; the model changes too.
@@ -74,7 +75,7 @@ TEST_F(InstallJobTest, SummaryNamesAUniquePrinterAndSelectsTheDriver) {
     context.settings.portName = L"COM1:";
     context.settings.driverName = L"Shown Driver";
     context.driversToDelete.emplace(L"other", L"other");
-    context.logInstallInfo();
+    logInstallInfo(context);
     EXPECT_EQ(context.settings.printerName, L"RX-POS58 (2)");
     EXPECT_EQ(context.driversToDelete, (std::map<std::wstring, std::wstring>{{L"RX-POS58", L"RX-POS58"}}));
     ASSERT_EQ(messages.size(), 1u);
@@ -85,14 +86,14 @@ TEST_F(InstallJobTest, SummaryNamesAUniquePrinterAndSelectsTheDriver) {
 }
 
 TEST_F(InstallJobTest, StepsRunInOrderAndRemovalOnlyWhenAsked) {
-    for (const int deleteOld : {0, 1}) {
+    for (const bool deleteOld : {false, true}) {
         messages.clear();
         context.settings.deleteOldDriver = deleteOld;
         context.settings.printerName = L"RX-POS58";
-        context.runInstallJob(nullptr);
+        runInstallJob(context);
         bool removalMessage = false;
         for (const auto& m : messages) removalMessage = removalMessage || m.id == msg::kRemovalAnimation;
-        EXPECT_EQ(removalMessage, deleteOld == 1) << deleteOld;
+        EXPECT_EQ(removalMessage, deleteOld) << deleteOld;
         // The summary comes before staging.
         const auto texts = logTexts();
         const auto summary = std::find_if(texts.begin(), texts.end(), [](const std::wstring& t) {
@@ -107,18 +108,18 @@ TEST_F(InstallJobTest, PlugAndPlayRunsOnlyWhenTheDriverWasNotRegistered) {
     // Registered, but no printer: no second way, and 758 carries 0.
     machine.faults.add(sim::FaultRule{L"AddPrinterW", L"", 1796, -1, 0});
     InstallResult seen{true, true, false};
-    context.runInstallJob([&](const InstallResult& r) { seen = r; });
+    seen = runInstallJob(context).result;
     EXPECT_TRUE(seen.driverRegistered);
     EXPECT_FALSE(seen.printerCreated);
     EXPECT_FALSE(logged(text(L"tip.tryinstallagain")));
-    context.onInstallFinished(seen);
+    context.onInstallFinished(context.mainWindow, seen);
     EXPECT_EQ(messages.back().id, msg::kPrinterButtons);
     EXPECT_EQ(messages.back().wParam, 0u);
 
     // Refused driver: the plug-and-play path follows.
     machine.faults.clear();
     machine.faults.add(sim::FaultRule{L"AddPrinterDriverExW", L"", 1797, -1, 0});
-    context.runInstallJob([&](const InstallResult& r) { seen = r; });
+    seen = runInstallJob(context).result;
     EXPECT_FALSE(seen.driverRegistered);
     EXPECT_TRUE(logged(text(L"tip.tryinstallagain")));
 }

@@ -2,6 +2,7 @@
 // their command lines, the driver test, the printer, and the clean-up.
 #include "engine_test_support.h"
 #include "ui/window_messages.h"
+#include "support/install_steps_support.h"
 
 namespace pos::test {
 namespace {
@@ -19,7 +20,7 @@ protected:
     }
     InstallResult run() {
         InstallResult result;
-        context.installPlugAndPlay(result);
+        installPlugAndPlay(context, result);
         return result;
     }
 };
@@ -85,7 +86,7 @@ TEST_F(PlugAndPlayTest, AProgramThatDoesNotEndInTimeFailsTheStepByNameAndKeepsIt
         messages.clear();
         fresh.faults.add(sim::FaultRule{L"WaitForSingleObject", L"", c.wait, 1, c.skip});
         InstallResult result;
-        ctx.installPlugAndPlay(result);
+        installPlugAndPlay(ctx, result);
         EXPECT_FALSE(result.printerCreated) << c.skip;
         std::vector<std::wstring> told;
         if (c.wait == err::kWaitTimeout) {
@@ -120,7 +121,7 @@ TEST_F(PlugAndPlayTest, FallsBackToTheDeviceInstallerAndTheConsoleTool) {
     addDriver(L"RX-POS58", L"Windows NT x86");  // a 32-bit driver does not count on x64
     addPrinter(L"RX-POS58", L"RX-POS58", L"COM1:");
     addPrinter(L"RX-POS58 1", L"RX-POS58", L"COM1:");
-    context.settings.setDefault = 1;
+    context.settings.setDefault = true;
     const InstallResult result = run();
     EXPECT_TRUE(result.printerCreated);
     const std::wstring inf = std::wstring(kPackage) + L"RXPOS58.inf";

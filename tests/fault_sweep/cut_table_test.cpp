@@ -6,9 +6,12 @@
 
 #include "cut_table.h"
 #include "spooler/inventory.h"
+#include "support/install_steps_support.h"
 
 namespace pos::sweep {
 namespace {
+
+using namespace ::pos::test;
 
 // Rows that fail only for behaviours still to be mended. Each names the
 // behaviour; once it is mended its rows pass and the table says to take the
@@ -25,16 +28,14 @@ int runWizardJob(InstallWorld& w, bool removeOld) {
     w.context.settings.printerName = L"RX-POS58";
     w.context.settings.driverName = L"RX-POS58";
     w.context.settings.portName = L"USB001";
-    w.context.settings.setDefault = 1;
-    w.context.settings.deleteOldDriver = removeOld ? 1 : 0;
+    w.context.settings.setDefault = true;
+    w.context.settings.deleteOldDriver = removeOld;
     // The settings page has the spooler running before the button is there.
     w.context.ensureSpoolerRunning();
     takeInventory(w);
-    w.context.selectOldDriversForRemoval();
-    w.context.runInstallJob([&](const InstallResult& r) {
-        w.result = r;
-        w.finished = true;
-    });
+    selectOldDriversForRemoval(w.context);
+    w.result = runInstallJob(w.context).result;
+    w.finished = true;
     if (!w.result.printerCreated) return 1603;
     return w.result.restartNeeded ? 3010 : 0;
 }

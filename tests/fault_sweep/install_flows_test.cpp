@@ -10,9 +10,12 @@
 #include "install_expectations.h"
 #include "platform/sim/sim_file_system.h"
 #include "sweep_world.h"
+#include "support/install_steps_support.h"
 
 namespace pos::sweep {
 namespace {
+
+using namespace ::pos::test;
 
 std::unique_ptr<InstallWorld> installWorld(const std::string& scenario, bool installerFiles) {
     auto w = std::make_unique<InstallWorld>(scenario, installerFiles);
@@ -20,7 +23,7 @@ std::unique_ptr<InstallWorld> installWorld(const std::string& scenario, bool ins
     w->context.settings.printerName = L"RX-POS58";
     w->context.settings.driverName = L"RX-POS58";
     w->context.settings.portName = L"USB001";
-    w->context.settings.setDefault = 1;
+    w->context.settings.setDefault = true;
     return w;
 }
 
@@ -102,18 +105,16 @@ Flow<InstallWorld> installJobFlow(const std::string& name, const std::string& sc
         auto w = installWorld(scenario, refusedDriver);
         w->refusedDriver = refusedDriver;
         if (removeOld) {
-            w->context.settings.deleteOldDriver = 1;
+            w->context.settings.deleteOldDriver = true;
             takeInventory(*w);
-            w->context.selectOldDriversForRemoval();
+            selectOldDriversForRemoval(w->context);
         }
         return w;
     };
     flow.run = [](InstallWorld& w) {
-        w.context.runInstallJob([&](const InstallResult& r) {
-            w.result = r;
-            w.finished = true;
-            w.context.onInstallFinished(r);
-        });
+        w.result = runInstallJob(w.context).result;
+        w.finished = true;
+        w.context.onInstallFinished(w.context.mainWindow, w.result);
     };
     flow.check = [](InstallWorld& w, const Injection* injection) {
         EXPECT_TRUE(w.finished);
@@ -152,7 +153,7 @@ TEST(FaultSweep, PlugAndPlayPath) {
     flow.name = "plug-and-play path";
     flow.make = [] { return installWorld("install-fresh-x64.xml", true); };
     flow.run = [](InstallWorld& w) {
-        w.context.installPlugAndPlay(w.result);
+        installPlugAndPlay(w.context, w.result);
         w.finished = true;
     };
     flow.check = [](InstallWorld& w, const Injection* injection) {
@@ -171,10 +172,10 @@ TEST(FaultSweep, RemovalAlone) {
     flow.make = [] {
         auto w = installWorld("remove-old-x64.xml", false);
         takeInventory(*w);
-        w->context.selectOldDriversForRemoval();
+        selectOldDriversForRemoval(w->context);
         return w;
     };
-    flow.run = [](InstallWorld& w) { w.context.removeOldDrivers(); };
+    flow.run = [](InstallWorld& w) { removeOldDrivers(w.context); };
     flow.check = [](InstallWorld& w, const Injection* injection) {
         // A success line only for what is gone.
         for (const auto& line : w.log) {

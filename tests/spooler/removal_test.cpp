@@ -6,9 +6,12 @@
 #include "spooler/inventory.h"
 #include "spooler_test_support.h"
 #include "ui/window_messages.h"
+#include "support/install_steps_support.h"
 
 namespace pos {
 namespace {
+
+using namespace ::pos::test;
 
 using test::loadMachine;
 using ::testing::ElementsAre;
@@ -24,7 +27,7 @@ protected:
         context.mainWindow = window.window.handle();
         listInstalledDrivers(m.platform().spooler, m.platform().system, context.installedDrivers);
         listInstalledPrinters(m.platform().spooler, m.platform().system, context.installedPrinters);
-        context.selectOldDriversForRemoval();
+        selectOldDriversForRemoval(context);
     }
     std::wstring reason(Win32Error code) { return m.platform().errors.message(code, 0x0409) + L"(" + decimal(code) + L")\n"; }
 
@@ -51,7 +54,7 @@ TEST_F(RemovalTest, RemovesPrintersThenRestartsTheSpoolerThenRemovesDriverAndPac
     prepare(kOldInstallation);
     EXPECT_THAT(context.printersToDelete, ElementsAre(L"RX-POS58", L"RX-POS58 (1)"));
     ASSERT_EQ(context.driversToDelete.size(), 1u);
-    context.removeOldDrivers();
+    removeOldDrivers(context);
 
     EXPECT_THAT(window.events, ElementsAreArray(std::vector<std::wstring>{
         L"msg app+753 1", L"msg app+756 1", L"msg app+758 0", L"msg app+757 0",
@@ -83,7 +86,7 @@ TEST_F(RemovalTest, OnA32BitSystemTheDefaultEnvironmentIsUsed) {
     prepare(R"(<machine><os architecture="x86" version="6.1"/><spooler>
         <driver name="RX-POS58" inf="C:\Windows\inf\oem4.inf"/>
         <printer name="Shop" driver="RX-POS58" port="USB001"/></spooler></machine>)");
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     EXPECT_TRUE(m.spooler.printers.empty());
     EXPECT_TRUE(m.spooler.drivers.empty());
     EXPECT_TRUE(m.spooler.packages.empty());
@@ -91,7 +94,7 @@ TEST_F(RemovalTest, OnA32BitSystemTheDefaultEnvironmentIsUsed) {
 
 TEST_F(RemovalTest, NothingSelectedSendsOnlyTheFrameAndLeavesTheSpoolerAlone) {
     prepare(R"(<machine><spooler><driver name="Other" environment="Windows x64"/></spooler></machine>)");
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     EXPECT_THAT(window.events, ElementsAre(L"msg app+753 1", L"msg app+756 1", L"msg app+758 0", L"msg app+757 0", L"", L"msg app+753 0"));
     EXPECT_EQ(m.services.services[0].stopRequests, 0);
     EXPECT_EQ(m.clock.tick, 1000u);
@@ -103,7 +106,7 @@ TEST_F(RemovalTest, PrintersWithoutAnInstalledDriverNameAreDeletedWithoutARestar
     prepare(R"(<machine><clock tick="1000"/><spooler>
         <driver name="RX-POS58 Class Driver" environment="Windows x64"/>
         <printer name="Old" driver="RX-POS58 Class Driver" port="USB001"/></spooler></machine>)");
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     EXPECT_THAT(window.lines(), ElementsAre(L"Ready to delete printers\r\nOld\r\n", L"Ready to delete drivers\r\nRX-POS58\r\n",
                                             L"Start deleting printer:Old", L"Delete success:Old ", L""));
     EXPECT_EQ(m.services.services[0].stopRequests, 0);
@@ -114,7 +117,7 @@ TEST_F(RemovalTest, FailuresAreLoggedInRedWithTheSystemReasonAndTheRunGoesOn) {
     prepare(std::string(kOldInstallation).replace(std::string(kOldInstallation).find("</machine>"), 10,
         R"(<faults><fail op="OpenPrinterW" error="5" subject="RX-POS58"/>
                    <fail op="DeletePrinterDriverPackageW" error="87"/></faults></machine>)"));
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     EXPECT_THAT(window.lines(), ElementsAreArray(std::vector<std::wstring>{
         L"Ready to delete printers\r\nRX-POS58\r\nRX-POS58 (1)\r\n", L"Ready to delete drivers\r\nRX-POS58\r\n",
         L"Start deleting printer:RX-POS58", L"R Delete fail:RX-POS58 ", L"R Reason for failure:" + reason(5),
@@ -155,7 +158,7 @@ TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTr
         ctx.mainWindow = win.window.handle();
         ctx.installedDrivers = {{L"", L"RX-POS58", L"C:\\x.inf"}};
         ctx.driversToDelete = {{L"RX-POS58", L"RX-POS58"}};
-        ctx.removeOldDrivers();
+        removeOldDrivers(ctx);
         const auto lines = win.lines();
         ASSERT_GE(lines.size(), 5u) << c.service;
         EXPECT_EQ(lines[1], L"Try restarting the print service..") << c.service;
@@ -177,7 +180,7 @@ TEST_F(RemovalTest, PackagesOnlyOnVistaOrLaterWithAnInfPath) {
         // The INF path of the inventory record is the one used.
         ctx.installedDrivers = {{L"", L"RX-POS58", L"C:\\Windows\\inf\\oem4.inf"}, {L"", L"RX-POS80", L""}};
         ctx.driversToDelete = {{L"RX-POS58", L"RX-POS58"}, {L"RX-POS80", L"RX-POS80"}};
-        ctx.removeOldDrivers();
+        removeOldDrivers(ctx);
         const auto lines = win.lines();
         const auto count = std::count_if(lines.begin(), lines.end(), [](const std::wstring& l) {
             return l.rfind(L"Start deleting package:", 0) == 0;
@@ -190,7 +193,7 @@ TEST_F(RemovalTest, PackagesOnlyOnVistaOrLaterWithAnInfPath) {
 TEST_F(RemovalTest, AMissingPackageFunctionIsAFailureNotASuccess) {
     prepare(std::string(kOldInstallation).replace(std::string(kOldInstallation).find("<spooler "), 9,
                                                   "<spooler packagefunction=\"false\" "));
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     const auto lines = window.lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[lines.size() - 4], L"Start deleting package:RX-POS58 (Windows NT x86)");
@@ -201,7 +204,7 @@ TEST_F(RemovalTest, AMissingPackageFunctionIsAFailureNotASuccess) {
 TEST_F(RemovalTest, AFailedDriverDeletionSkipsItsPackage) {
     prepare(std::string(kOldInstallation).replace(std::string(kOldInstallation).find("</machine>"), 10,
         R"(<faults><fail op="DeletePrinterDriverW" error="3001"/></faults></machine>)"));
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     for (const auto& line : window.lines()) EXPECT_EQ(line.find(L"package"), std::wstring::npos);
     EXPECT_EQ(m.spooler.packages.size(), 2u);
 }
@@ -211,7 +214,7 @@ TEST_F(RemovalTest, ADriverInstalledTwiceIsDeletedOnceWithTheLaterRecordsPackage
         <driver name="RX-POS58" environment="Windows x64" version="3" inf="C:\store\a\rxpos58.inf"/>
         <driver name="RX-POS58" environment="Windows x64" version="4" inf="C:\store\b\rxpos58.inf"/>
         <package inf="C:\store\a\rxpos58.inf"/></spooler></machine>)");
-    context.removeOldDrivers();
+    removeOldDrivers(context);
     const auto lines = window.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Start deleting driver:RX-POS58"), 1);
     EXPECT_TRUE(m.spooler.drivers.empty());
@@ -224,18 +227,18 @@ TEST_F(RemovalTest, SelectionMatchesByCaseBlindSubstringAndStartsAfresh) {
     ctx.installedDrivers = {{L"", L"Old rx-pos58 v2", L""}, {L"", L"RX-POS58", L""}, {L"", L"RX-POS80", L""}};
     ctx.installedPrinters = {{L"A", L"rx-POS58", L""}, {L"B", L"RX-POS80", L""}, {L"C", L"my RX-POS58 copy", L""}};
     ctx.printersToDelete = {L"left from an earlier job"};
-    ctx.selectOldDriversForRemoval();
+    selectOldDriversForRemoval(ctx);
     EXPECT_THAT(ctx.driversToDelete, ElementsAre(std::pair<const std::wstring, std::wstring>{L"RX-POS58", L"RX-POS58"}));
     EXPECT_THAT(ctx.printersToDelete, ElementsAre(L"A", L"C"));
     // No installed driver of the model: nothing at all.
     ctx.installedDrivers = {{L"", L"RX-POS80", L""}};
-    ctx.selectOldDriversForRemoval();
+    selectOldDriversForRemoval(ctx);
     EXPECT_TRUE(ctx.driversToDelete.empty());
     EXPECT_TRUE(ctx.printersToDelete.empty());
     // A model without a driver name selects nothing rather than everything.
     ctx.installedDrivers = {{L"", L"RX-POS58", L""}};
     ctx.modelDriverSets[6].driverName.clear();
-    ctx.selectOldDriversForRemoval();
+    selectOldDriversForRemoval(ctx);
     EXPECT_TRUE(ctx.driversToDelete.empty());
     EXPECT_TRUE(ctx.printersToDelete.empty());
 }

@@ -112,7 +112,7 @@ TEST_P(CloseDuringInstallTest, WaitsForTheJobThenClosesTheWindow) {
     ASSERT_TRUE(openWizard());
     auto u = ui();
     ASSERT_TRUE(u.selected(L"option_delete_olddriver"));
-    context.settings.setDefault = 1;
+    context.settings.setDefault = true;
     // Once the phase is reached, the worker waits at its next system call
     // until the window has been asked to close: a busy machine must not let
     // the job end (and the window close) before the test's closes.

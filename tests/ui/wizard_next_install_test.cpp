@@ -75,8 +75,8 @@ TEST_F(NextInstallTest, AnotherPrinterStartsAfreshAndTheSecondInstallAddsASecond
     EXPECT_EQ(context.settings.portName, atStart.portName);
     EXPECT_EQ(context.settings.modelId, atStart.modelId);
     EXPECT_EQ(context.settings.printerName, atStart.printerName);
-    EXPECT_EQ(context.settings.setDefault, -1);
-    EXPECT_EQ(context.settings.deleteOldDriver, 1);
+    EXPECT_FALSE(context.settings.setDefault);
+    EXPECT_TRUE(context.settings.deleteOldDriver);
     EXPECT_FALSE(u.selected(L"option_selected_defaultPrinter"));
     EXPECT_TRUE(u.selected(L"option_delete_olddriver"));
     EXPECT_EQ(u.curSel(L"listex_install_modelchild"), 0);
@@ -125,7 +125,7 @@ TEST_F(NextInstallTest, BackAfterARefusedInstallKeepsTheChoicesAndTheRetrySuccee
     EXPECT_EQ(context.settings.modelId, 7);
     EXPECT_EQ(context.settings.portName, L"COM3:");
     EXPECT_EQ(comboRows()[static_cast<std::size_t>(u.curSel(L"cbox_port_list"))], L"COM3:");
-    EXPECT_EQ(context.settings.deleteOldDriver, 0);
+    EXPECT_FALSE(context.settings.deleteOldDriver);
     EXPECT_FALSE(u.selected(L"option_delete_olddriver"));
     EXPECT_EQ(context.settings.printerName, modelName);
 

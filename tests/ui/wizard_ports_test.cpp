@@ -120,12 +120,12 @@ TEST_F(PortsTest, OptionsFollowTheirNewState) {
     ASSERT_TRUE(openWizard());
     auto u = ui();
     ASSERT_TRUE(u.click(L"option_delete_olddriver"));
-    EXPECT_EQ(context.settings.deleteOldDriver, 0);
+    EXPECT_FALSE(context.settings.deleteOldDriver);
     EXPECT_FALSE(u.selected(L"option_delete_olddriver"));
     ASSERT_TRUE(u.click(L"option_delete_olddriver"));
-    EXPECT_EQ(context.settings.deleteOldDriver, 1);
+    EXPECT_TRUE(context.settings.deleteOldDriver);
     ASSERT_TRUE(u.click(L"option_selected_defaultPrinter"));
-    EXPECT_EQ(context.settings.setDefault, 1);
+    EXPECT_TRUE(context.settings.setDefault);
     EXPECT_TRUE(u.selected(L"option_selected_defaultPrinter"));
 }
 

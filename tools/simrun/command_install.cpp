@@ -13,6 +13,7 @@
 
 #include "../testpackage/test_package.h"
 #include "app/app_context.h"
+#include "app/use_cases/install.h"
 #include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/sim_file_system.h"
@@ -100,13 +101,13 @@ int runInstall(const Args& args) {
 
     AppContext context(AppServices{machine->platform(), resources, kWindowMessageView});
     context.languageId = kLangEnglish;
-    const int modelId = std::stoi(*model);
-    context.settings.modelId = context.settings.listModelId = modelId;
-    context.settings.driverName = context.modelDriverSets.at(modelId).driverName;
-    context.settings.printerName = context.modelDriverSets.at(modelId).printerName;
-    context.settings.portName = utf8ToWide(*port);
-    context.settings.setDefault = flagSet(args, "default") ? 1 : -1;
-    context.settings.deleteOldDriver = flagSet(args, "keep-old") ? 0 : 1;
+    // The request the wizard's install button makes.
+    InstallRequest request;
+    request.modelId = std::stoi(*model);
+    request.portName = utf8ToWide(*port);
+    request.setDefault = flagSet(args, "default");
+    request.removeOldDrivers = !flagSet(args, "keep-old");
+    request.openProperties = true;
 
     std::vector<std::wstring> output;
     tk::HeadlessWindow window([&output](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -125,9 +126,10 @@ int runInstall(const Args& args) {
     {
         QuietStdout quiet;
         runOptions.arm(*machine);
-        listInstalledDrivers(context.platform().spooler, context.platform().system, context.installedDrivers);
-        listInstalledPrinters(context.platform().spooler, context.platform().system, context.installedPrinters);
-        if (!context.startInstallJob() ||
+        Result<InstallPlan> plan = prepareInstall(context, request);
+        if (!plan.ok()) {
+            output.push_back(L"refused: " + context.text(plan.textId));
+        } else if (!context.startInstallJob(std::move(plan.value)) ||
             !window.pumpUntil([&] { return !context.installJobRunning(); }, std::chrono::minutes(1))) {
             std::fprintf(stderr, "simrun install: the job did not finish\n");
             return 1;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/app_context.h"
+#include "app/use_cases/removal.h"
 #include "ui/window_messages.h"
 #include "base/text.h"
 #include "platform/sim/sim_service_control.h"
@@ -58,7 +59,6 @@ int runRemove(const Args& args) {
     }
     AppContext context(AppServices{machine->platform(), resources, kWindowMessageView});
     context.languageId = kLangEnglish;
-    context.settings.modelId = std::stoi(*model);
 
     // The runner is single-threaded: the removal runs on the window's own
     // thread, so each send is a direct call of this handler.
@@ -78,9 +78,9 @@ int runRemove(const Args& args) {
         runOptions.arm(*machine);
         // As /remove does: the lists read on the job, the spooler started
         // once when it answers nothing.
-        InstallJobInputs job = context.installJobInputs();
-        context.readOldDrivers(job);
-        (void)context.removeOldDrivers(job);
+        Result<InstallPlan> plan = prepareRemoval(context, RemovalRequest{std::stoi(*model)});
+        if (plan.ok()) (void)runRemoval(context, plan.value, window.handle());
+        else output.push_back(L"refused: " + context.text(plan.textId));
     }
     for (const auto& line : output) printLine(line);
     for (const auto& line : sim::describeSpooler(*machine)) printLine(line);

@@ -1,6 +1,7 @@
 // The clicks of the wizard's pages: the two options, the port buttons and
 // popups, the test prints, the install start, and the printer buttons and
 // the support report after the install.
+#include "app/use_cases/install.h"
 #include "base/text.h"
 #include "platform/win32_error.h"
 #include "toolkit/controls/combo.h"
@@ -15,10 +16,10 @@ namespace {
 
 constexpr Win32Error kCancelledByUser = err::kCancelled;
 
-// 1 when the option turns on with this click (it reports before it toggles).
-int flagAfterClick(const tk::Control& sender) {
+// Whether the option turns on with this click (it reports before it toggles).
+bool flagAfterClick(const tk::Control& sender) {
     const auto* option = dynamic_cast<const tk::Option*>(&sender);
-    return option && option->isSelected() ? 0 : 1;
+    return !(option && option->isSelected());
 }
 
 }  // namespace
@@ -86,20 +87,28 @@ void CMainWnd::onControlClick(tk::Control& sender) {
             inform(app.text(L"main.port.reading"));
             return;
         }
-        // Protected print mode takes no maker's driver: say so and change
-        // nothing; the port page and its test prints stay usable.
-        if (app.protectedPrintModeOn()) {
-            inform(app.text(L"tip.protectedprintmode"));
+        // The settings page's choices as a request. A refusal (protected
+        // print mode above all) is told and changes nothing; the port page
+        // and its test prints stay usable. A build without the maker's
+        // driver files can still make a queue on the system's generic text
+        // driver, when the user agrees.
+        InstallRequest request;
+        request.modelId = settings.modelId;
+        request.portName = settings.portName;
+        request.setDefault = settings.setDefault;
+        request.removeOldDrivers = settings.deleteOldDriver;
+        request.openProperties = settings.openProperties;
+        Result<InstallPlan> plan = prepareInstall(app, request);
+        if (!plan.ok() && plan.textId == L"tip.nomodeldriverfiles") {
+            if (dialogs().showMessage(app.text(L"tip.dlgtitle"), app.text(L"tip.askgenericdriver")) != 1) return;
+            request.genericDriverAccepted = true;
+            plan = prepareInstall(app, request);
+        }
+        if (!plan.ok()) {
+            inform(app.text(plan.textId));
             return;
         }
-        // A build without the maker's driver files can still make a queue on
-        // the system's generic text driver, when the user agrees.
-        settings.useGenericDriver = false;
-        if (app.modelLacksDriverFiles()) {
-            if (dialogs().showMessage(app.text(L"tip.dlgtitle"), app.text(L"tip.askgenericdriver")) != 1) return;
-            settings.useGenericDriver = true;
-        }
-        (void)app.startInstallJob();
+        (void)app.startInstallJob(std::move(plan.value));
     } else if (is(L"btn_setup_properties")) {
         app.openPrinterDialog(AppContext::PrinterDialog::Properties);
     } else if (is(L"btn_setup_testpage")) {

@@ -57,8 +57,8 @@ void CMainWnd::fillPortCombo(PortPreference preference, std::wstring_view portNa
     tk::Option* architecture = context_.runsUnderWow64() ? system64 : system32;
     if (architecture) architecture->selected(true);
     const InstallSettings& settings = context_.settings;
-    if (makeDefault) makeDefault->selected(settings.setDefault == 1);
-    if (deleteOld) deleteOld->selected(settings.deleteOldDriver == 1, true);
+    if (makeDefault) makeDefault->selected(settings.setDefault);
+    if (deleteOld) deleteOld->selected(settings.deleteOldDriver, true);
 
     combo->setText(context_.text(L"main.port.reading"));
     combo->setEnabled(false);

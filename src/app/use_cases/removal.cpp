@@ -1,0 +1,62 @@
+#include "app/use_cases/removal.h"
+
+#include "app/app_context.h"
+#include "spooler/inventory.h"
+#include "spooler/orphan_packages.h"
+
+namespace pos {
+
+Result<InstallPlan> prepareRemoval(const AppContext& app, const RemovalRequest& request) {
+    using R = Result<InstallPlan>;
+    if (!app.catalog.models.count(request.modelId)) return R::refusal(err::kInvalidParameter, L"cli.error.model");
+    const auto set = app.modelDriverSets.find(request.modelId);
+    if (set == app.modelDriverSets.end()) return R::refusal(err::kInvalidParameter, L"cli.error.nodriver");
+    InstallPlan plan;
+    plan.driverSet = set->second;
+    plan.settings.modelId = plan.settings.listModelId = request.modelId;
+    plan.settings.driverName = set->second.driverName;
+    plan.settings.printerName = set->second.printerName;
+    return R::success(std::move(plan));
+}
+
+RemovalOutcome runRemoval(AppContext& app, InstallPlan& plan, tk::WindowHandle logWindow) {
+    Platform& os = app.platform();
+    plan.mainWindow = logWindow;
+    // The lists afresh, the spooler started once when it answers nothing; a
+    // read that failed is told by the removal.
+    std::vector<InventoryEntry> printers;
+    const Win32Error listError =
+        readInstalledLists({os.spooler, os.system, os.serviceControl, os.clock}, plan.installedDrivers, printers);
+    const std::wstring name = plan.driverSet ? plan.driverSet->driverName : std::wstring();
+    SelectOldDrivers(name, plan.installedDrivers, printers, plan.driversToDelete, plan.printersToDelete);
+    return removeChosenOldDrivers(app, plan, logWindow, listError);
+}
+
+RemovalOutcome removeChosenOldDrivers(AppContext& app, InstallPlan& plan, tk::WindowHandle logWindow,
+                                      Win32Error listError) {
+    Platform& os = app.platform();
+    // A logoff or shutdown waits for the removal (it stops the spooler).
+    const std::unique_ptr<SessionEndHold> hold = os.session.holdSessionEnd();
+    const WizardView& view = app.view();
+    view.show(logWindow, WizardPart::RemovalAnimation, true);
+    view.show(logWindow, WizardPart::FinishedRow, true);
+    view.show(logWindow, WizardPart::PrinterButtons, false);
+    view.show(logWindow, WizardPart::RunningRow, false);
+    AppInstallLog log = app.installLog(logWindow);
+    RemovalOutcome outcome = RemoveOldDrivers(app.removalServices(), plan.printersToDelete, plan.driversToDelete,
+                                              plan.installedDrivers, log, listError);
+    // A package whose driver an earlier, cut run deleted is in no list:
+    // the store is searched for the model's own, once the lists were read.
+    if (plan.driverSet && listError == err::kSuccess) {
+        const RemovalOutcome orphans = RemoveOrphanDriverPackages({os.spooler, os.system, os.fileSystem},
+                                                                  plan.driverSet->infName, plan.installedDrivers, log);
+        outcome.failed = outcome.failed || orphans.failed;
+        outcome.restartNeeded = outcome.restartNeeded || orphans.restartNeeded;
+    }
+    plan.printersToDelete.clear();
+    plan.driversToDelete.clear();
+    view.show(logWindow, WizardPart::RemovalAnimation, false);
+    return outcome;
+}
+
+}  // namespace pos

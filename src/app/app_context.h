@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -199,7 +200,7 @@ public:
     tk::WindowHandle mainWindow;
     InstallSettings settings;
     std::list<std::wstring> printersToDelete;
-    std::map<std::wstring, std::wstring> driversToDelete;
+    std::set<std::wstring> driversToDelete;
     std::vector<InventoryEntry> installedPrinters;
     std::vector<InventoryEntry> installedDrivers;
     std::vector<std::uint8_t> testData;

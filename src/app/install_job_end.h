@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/install_result.h"
@@ -15,7 +16,7 @@ struct InstallJobEnd {
     InstallResult result;
     std::wstring printerName;
     std::list<std::wstring> printersToDelete;
-    std::map<std::wstring, std::wstring> driversToDelete;
+    std::set<std::wstring> driversToDelete;
 };
 
 }  // namespace pos

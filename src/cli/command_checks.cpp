@@ -39,7 +39,7 @@ Win32Error listPortsOfRunningSpooler(AppContext& c) {
     if (e == err::kSuccess && !c.ports.empty()) return e;
     // A stopped spooler lists no ports: start it and ask again. Asking first
     // spares the service manager's round trips when it runs, as it mostly does.
-    if (startSpooler(p.serviceControl, p.clock) != -1) e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
+    if (startSpooler(p.serviceControl, p.clock).ok()) e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
     return e;
 }
 

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct InstallPlan {
     InstallSettings settings;
     std::optional<ModelDriverSet> driverSet;  // the set of settings.modelId, when there is one
     std::list<std::wstring> printersToDelete;
-    std::map<std::wstring, std::wstring> driversToDelete;
+    std::set<std::wstring> driversToDelete;
     std::vector<InventoryEntry> installedDrivers;
     Win32Error inventoryError = 0;  // reading the installed printers and drivers failed with this error
     tk::WindowHandle mainWindow;  // owner of the windows the job opens

@@ -76,7 +76,7 @@ void LogInstallInfo(InstallPlan& job, Spooler& spooler, InstallLog& log) {
     }
     job.settings.printerName = name;
     job.driversToDelete.clear();
-    job.driversToDelete.emplace(set.driverName, set.driverName);
+    job.driversToDelete.insert(set.driverName);
     const std::wstring text = log.text(L"tip.driverinstallinfo") + L"\n" +
                               log.text(L"tip.drivernameis", job.settings.driverName) + L"\n" +
                               log.text(L"tip.printernameis", job.settings.printerName) + L"\n" +

@@ -23,7 +23,7 @@ bool containsNoCase(std::wstring_view text, const std::wstring& lowerNeedle) {
 
 void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry>& installedDrivers,
                       const std::vector<InventoryEntry>& installedPrinters,
-                      std::map<std::wstring, std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete) {
+                      std::set<std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete) {
     driversToDelete.clear();
     // The selection is for this job alone: names left from a job that did
     // not remove would otherwise be deleted twice by the next one.
@@ -32,15 +32,15 @@ void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry
     if (name.empty()) return;
     const std::wstring lowerName = toLowerAscii(name);
     for (const auto& driver : installedDrivers)
-        if (containsNoCase(driver.driverName, lowerName)) driversToDelete.emplace(name, name);
+        if (containsNoCase(driver.driverName, lowerName)) driversToDelete.insert(name);
     for (const auto& printer : installedPrinters)
-        for (const auto& entry : driversToDelete)
-            if (containsNoCase(printer.driverName, toLowerAscii(entry.second)))
+        for (const auto& driver : driversToDelete)
+            if (containsNoCase(printer.driverName, toLowerAscii(driver)))
                 printersToDelete.push_back(printer.printerName);
 }
 
 RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
-                                const std::map<std::wstring, std::wstring>& driversToDelete,
+                                const std::set<std::wstring>& driversToDelete,
                                 const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
                                 Win32Error listError) {
     RemovalOutcome outcome;
@@ -70,7 +70,7 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
     }
     if (!driversToDelete.empty()) {
         std::wstring listing = log.text(L"gb.title.wantdeletedriver") + L"\r\n";
-        for (const auto& [key, name] : driversToDelete) listing += name + L"\r\n";
+        for (const auto& name : driversToDelete) listing += name + L"\r\n";
         log.append(listing, false, false);
     }
 
@@ -78,7 +78,7 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
     // record per environment in list order; a later record of the same name
     // and environment replaces an earlier one.
     std::map<std::wstring, std::vector<InventoryEntry>> removal;
-    for (const auto& [key, name] : driversToDelete) {
+    for (const auto& name : driversToDelete) {
         for (const auto& record : installedDrivers) {
             if (record.driverName != name) continue;
             auto& records = removal[name];
@@ -117,14 +117,16 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
             if (const Win32Error e = keepServicesToRestart(os.registry, mergedServiceNames(leftStopped, running)))
                 traceLine("keeping the services to restart failed (%d)\n", e);
         };
-        const bool stopped = stopSpooler(os.serviceControl, os.clock, &stop, keep) == 1;
+        const auto stopResult = stopSpooler(os.serviceControl, os.clock, &stop, keep);
+        const bool stopped = stopResult.ok() && stopResult.value;
         if (!stopped) log.append(log.text(L"tip.stopprintservicefail"), false, false);
         // A stop that went out but was not seen to end (a failed query, the
         // 30 s limit) still takes the spooler down: start it again rather
         // than leave the system without one.
         if (stopped || stop.stopSent) {
             os.clock.sleep(kPauseBeforeStart);
-            const bool started = startSpooler(os.serviceControl, os.clock) == 1;
+            const auto start = startSpooler(os.serviceControl, os.clock);
+            const bool started = start.ok() && start.value == SpoolerStart::Running;
             if (started) {
                 log.append(log.text(L"tip.startprintserviceok"), false, false);
             } else {

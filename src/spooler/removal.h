@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace pos {
 // driver. An empty driver name selects nothing.
 void SelectOldDrivers(const std::wstring& modelDriverName, const std::vector<InventoryEntry>& installedDrivers,
                       const std::vector<InventoryEntry>& installedPrinters,
-                      std::map<std::wstring, std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete);
+                      std::set<std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete);
 
 // What a removal left: whether anything failed, and whether a driver or
 // package was still in use (a restart lets it go).
@@ -56,7 +57,7 @@ struct RemovalServices {
 // printers and drivers the lists were chosen from (0: read): a list that
 // could not be read is a failure, told first. Ends with an empty line.
 RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
-                                const std::map<std::wstring, std::wstring>& driversToDelete,
+                                const std::set<std::wstring>& driversToDelete,
                                 const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
                                 Win32Error listError = err::kSuccess);
 

@@ -56,66 +56,70 @@ bool stopDependentServices(Clock& clock, ServiceHandle& service, ServiceManager&
     return true;
 }
 
-int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop,
+Result<bool> stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop,
                 const BeforeDependentsStop& beforeStop) noexcept {
     if (stop) *stop = SpoolerStop{};
     const std::uint32_t start = clock.tickCount();
     std::unique_ptr<ServiceManager> manager;
-    if (services.openManager(svc::kManagerAllAccess, manager) != err::kSuccess) return -1;
+    if (const Win32Error e = services.openManager(svc::kManagerAllAccess, manager))
+        return Result<bool>::failure(e, L"OpenSCManagerW");
     std::unique_ptr<ServiceHandle> service;
-    if (manager->openService(kSpooler, svc::kStop | svc::kQueryStatus | svc::kEnumerateDependents, service) !=
-        err::kSuccess)
-        return -1;
+    if (const Win32Error e =
+            manager->openService(kSpooler, svc::kStop | svc::kQueryStatus | svc::kEnumerateDependents, service))
+        return Result<bool>::failure(e, L"OpenServiceW");
+    const auto notByThisCall = Result<bool>::success(false);
 
     auto status = service->queryStatus();
-    if (!status.ok() || status.value.currentState == svc::kStopped) return 0;
+    if (!status.ok() || status.value.currentState == svc::kStopped) return notByThisCall;
     // A stop already under way: wait for it, but it is not ours to report.
     while (status.value.currentState == svc::kStopPending) {
         clock.sleep(clampedPause(status.value.waitHint));
         status = service->queryStatus();
-        if (!status.ok() || status.value.currentState == svc::kStopped) return 0;
-        if (passed(clock, start, kStopTimeout)) return 0;
+        if (!status.ok() || status.value.currentState == svc::kStopped) return notByThisCall;
+        if (passed(clock, start, kStopTimeout)) return notByThisCall;
     }
 
     (void)stopDependentServices(clock, *service, *manager, stop ? &stop->stoppedDependents : nullptr, beforeStop);
 
     status = service->control(svc::kControlStop);
-    if (!status.ok()) return 0;
+    if (!status.ok()) return notByThisCall;
     if (stop) stop->stopSent = true;
     while (status.value.currentState != svc::kStopped) {
         clock.sleep(hintPause(status.value.waitHint));
         status = service->queryStatus();
         if (!status.ok()) {
             traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
-            return 0;
+            return notByThisCall;
         }
         if (status.value.currentState == svc::kStopped) break;
         if (passed(clock, start, kStopTimeout)) {
             traceLine("Wait timed out\n");
-            return 0;
+            return notByThisCall;
         }
     }
     traceLine("Service stopped successfully\n");
-    return 1;
+    return Result<bool>::success(true);
 }
 
-int startSpooler(ServiceControl& services, Clock& clock) noexcept {
+Result<SpoolerStart> startSpooler(ServiceControl& services, Clock& clock) noexcept {
+    using R = Result<SpoolerStart>;
     std::unique_ptr<ServiceManager> manager;
     if (const Win32Error e = services.openManager(svc::kManagerAllAccess, manager); e != err::kSuccess) {
         traceLine("OpenSCManager failed (%d)\n", e);
-        return -1;
+        return R::failure(e, L"OpenSCManagerW");
     }
     std::unique_ptr<ServiceHandle> service;
-    if (manager->openService(kSpooler, svc::kServiceAllAccess, service) != err::kSuccess) return -1;
+    if (const Win32Error e = manager->openService(kSpooler, svc::kServiceAllAccess, service))
+        return R::failure(e, L"OpenServiceW");
 
     auto status = service->queryStatus();
-    if (!status.ok()) return -1;
+    if (!status.ok()) return R::failure(status.error, L"QueryServiceStatusEx");
     // A start already under way (another run's, cut before it ended, or the
     // system's own after a boot) refuses a second start and answers no call
     // yet: it is waited for as if this call had made it.
     const bool starting = status.value.currentState == svc::kStartPending;
     if (!starting && status.value.currentState != svc::kStopped && status.value.currentState != svc::kStopPending)
-        return -1;
+        return R::failure(svc::kServiceAlreadyRunning, L"StartServiceW");
 
     // Let a pending stop finish, as long as its check point keeps moving.
     std::uint32_t since = clock.tickCount();
@@ -123,7 +127,7 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
     while (status.value.currentState == svc::kStopPending) {
         clock.sleep(clampedPause(status.value.waitHint));
         status = service->queryStatus();
-        if (!status.ok()) return -1;
+        if (!status.ok()) return R::failure(status.error, L"QueryServiceStatusEx");
         // Once stopped, the check point and wait hint read 0: that is the
         // end of the wait, not a stall.
         if (status.value.currentState != svc::kStopPending) break;
@@ -132,19 +136,19 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
             checkPoint = status.value.checkPoint;
         } else if (passed(clock, since, status.value.waitHint)) {
             traceLine("Timeout waiting for service to stop\n");
-            return -1;
+            return R::failure(err::kWaitTimeout, L"QueryServiceStatusEx");
         }
     }
 
     if (!starting) {
         if (const Win32Error e = service->start(); e != err::kSuccess) {
             traceLine("StartService failed (%d)\n", e);
-            return -1;
+            return R::failure(e, L"StartServiceW");
         }
         status = service->queryStatus();
         if (!status.ok()) {
             traceLine("QueryServiceStatusEx failed (%d)\n", status.error);
-            return -1;
+            return R::failure(status.error, L"QueryServiceStatusEx");
         }
     }
 
@@ -165,7 +169,7 @@ int startSpooler(ServiceControl& services, Clock& clock) noexcept {
             break;
         }
     }
-    return status.value.currentState == svc::kRunning ? 1 : 0;
+    return R::success(status.value.currentState == svc::kRunning ? SpoolerStart::Running : SpoolerStart::NotYetRunning);
 }
 
 std::vector<ServiceStartFailure> startServices(ServiceControl& services, Clock& clock,

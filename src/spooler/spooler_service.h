@@ -30,18 +30,26 @@ struct SpoolerStop {
 // them is asked to stop (not called when none runs).
 using BeforeDependentsStop = std::function<void(const std::vector<std::wstring>& running)>;
 
-// 1: the spooler was running and this call stopped it. 0: not stopped by
-// this call (already stopped, a pending stop ended or timed out, the stop
-// was refused, a status query failed, 30 s passed). -1: the service manager
-// or the service could not be opened. When given, `stop` says what was set
-// in motion all the same; `beforeStop`, the dependents about to be stopped.
-[[nodiscard]] int stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop = nullptr,
-                              const BeforeDependentsStop& beforeStop = {}) noexcept;
-// 1: started and running when the wait ended. 0: started but not running
-// yet. -1: not started (open or query failed, the service was neither
-// stopped, stopping nor starting, a pending stop made no progress, the start
-// failed). A start already pending is waited for as this call's own.
-[[nodiscard]] int startSpooler(ServiceControl& services, Clock& clock) noexcept;
+// Whether this call stopped the spooler: true when it was running and this
+// call stopped it; false when not stopped by this call (already stopped, a
+// pending stop ended or timed out, the stop was refused, a status query
+// failed, 30 s passed). A failure when the service manager or the service
+// could not be opened (the system's error). When given, `stop` says what
+// was set in motion all the same; `beforeStop`, the dependents about to be
+// stopped.
+[[nodiscard]] Result<bool> stopSpooler(ServiceControl& services, Clock& clock, SpoolerStop* stop = nullptr,
+                                       const BeforeDependentsStop& beforeStop = {}) noexcept;
+// How a start of the spooler ended when it was made.
+enum class SpoolerStart {
+    Running,        // running when the wait ended
+    NotYetRunning,  // started, still starting when the wait ended
+};
+// Starts the spooler and waits for it. A failure when it was not started,
+// with the system's error: the manager, the service or its status could not
+// be read, it was already running (1056) or in another state that takes no
+// start, a pending stop made no progress (258), the start was refused. A
+// start already pending is waited for as this call's own.
+[[nodiscard]] Result<SpoolerStart> startSpooler(ServiceControl& services, Clock& clock) noexcept;
 // Stops every active service that depends on the given one; true when all
 // reached the stopped state within 30 s, or when there are none. When given,
 // `stopped` receives the name of each one a stop request went to.

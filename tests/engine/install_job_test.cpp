@@ -74,10 +74,10 @@ TEST_F(InstallJobTest, SummaryNamesAUniquePrinterAndSelectsTheDriver) {
     addPrinter(L"RX-POS58 (1)", L"RX-POS58", L"USB001");
     context.settings.portName = L"COM1:";
     context.settings.driverName = L"Shown Driver";
-    context.driversToDelete.emplace(L"other", L"other");
+    context.driversToDelete.insert(L"other");
     logInstallInfo(context);
     EXPECT_EQ(context.settings.printerName, L"RX-POS58 (2)");
-    EXPECT_EQ(context.driversToDelete, (std::map<std::wstring, std::wstring>{{L"RX-POS58", L"RX-POS58"}}));
+    EXPECT_EQ(context.driversToDelete, (std::set<std::wstring>{L"RX-POS58"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               L"Printer installation information:\nDriver name:Shown Driver\nPrinter name:RX-POS58 (2)\n"

@@ -157,7 +157,7 @@ TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTr
         test::RecordingMainWindow win;
         ctx.mainWindow = win.window.handle();
         ctx.installedDrivers = {{L"", L"RX-POS58", L"C:\\x.inf"}};
-        ctx.driversToDelete = {{L"RX-POS58", L"RX-POS58"}};
+        ctx.driversToDelete = {L"RX-POS58"};
         removeOldDrivers(ctx);
         const auto lines = win.lines();
         ASSERT_GE(lines.size(), 5u) << c.service;
@@ -179,7 +179,7 @@ TEST_F(RemovalTest, PackagesOnlyOnVistaOrLaterWithAnInfPath) {
         ctx.mainWindow = win.window.handle();
         // The INF path of the inventory record is the one used.
         ctx.installedDrivers = {{L"", L"RX-POS58", L"C:\\Windows\\inf\\oem4.inf"}, {L"", L"RX-POS80", L""}};
-        ctx.driversToDelete = {{L"RX-POS58", L"RX-POS58"}, {L"RX-POS80", L"RX-POS80"}};
+        ctx.driversToDelete = {L"RX-POS58", L"RX-POS80"};
         removeOldDrivers(ctx);
         const auto lines = win.lines();
         const auto count = std::count_if(lines.begin(), lines.end(), [](const std::wstring& l) {
@@ -228,7 +228,7 @@ TEST_F(RemovalTest, SelectionMatchesByCaseBlindSubstringAndStartsAfresh) {
     ctx.installedPrinters = {{L"A", L"rx-POS58", L""}, {L"B", L"RX-POS80", L""}, {L"C", L"my RX-POS58 copy", L""}};
     ctx.printersToDelete = {L"left from an earlier job"};
     selectOldDriversForRemoval(ctx);
-    EXPECT_THAT(ctx.driversToDelete, ElementsAre(std::pair<const std::wstring, std::wstring>{L"RX-POS58", L"RX-POS58"}));
+    EXPECT_THAT(ctx.driversToDelete, ElementsAre(L"RX-POS58"));
     EXPECT_THAT(ctx.printersToDelete, ElementsAre(L"A", L"C"));
     // No installed driver of the model: nothing at all.
     ctx.installedDrivers = {{L"", L"RX-POS80", L""}};

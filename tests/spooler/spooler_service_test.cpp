@@ -9,6 +9,13 @@ namespace {
 
 using test::loadMachine;
 
+// The ends of a stop and of a start as the cases write them: 1 stopped by
+// this call / running, 0 not stopped by it / still starting, -1 failed.
+int code(const Result<bool>& stop) { return !stop.ok() ? -1 : stop.value ? 1 : 0; }
+int code(const Result<SpoolerStart>& start) {
+    return !start.ok() ? -1 : start.value == SpoolerStart::Running ? 1 : 0;
+}
+
 class SpoolerServiceTest : public ::testing::Test {
 protected:
     // Loads a fresh set of services (and faults) into the machine.
@@ -26,10 +33,10 @@ protected:
 TEST_F(SpoolerServiceTest, StopsARunningSpoolerThenStartsItAgain) {
     load(R"(<service name="Spooler" stopdelay="3000" startdelay="2500" waithint="2000" checkpointstep="500"/>)");
     Platform& p = m.platform();
-    EXPECT_EQ(stopSpooler(p.serviceControl, p.clock), 1);
+    EXPECT_EQ(code(stopSpooler(p.serviceControl, p.clock)), 1);
     EXPECT_EQ(spooler().state, svc::kStopped);
     EXPECT_EQ(elapsed(), 4000u);  // polls every wait hint: 2000, 4000
-    EXPECT_EQ(startSpooler(p.serviceControl, p.clock), 1);
+    EXPECT_EQ(code(startSpooler(p.serviceControl, p.clock)), 1);
     EXPECT_EQ(spooler().state, svc::kRunning);
     // Start polls every wait hint / 10, raised to 1000 ms.
     EXPECT_EQ(elapsed(), 4000u + 3000u);
@@ -39,17 +46,17 @@ TEST_F(SpoolerServiceTest, StopsARunningSpoolerThenStartsItAgain) {
 
 TEST_F(SpoolerServiceTest, AStoppedSpoolerIsNotStoppedAgainButStarts) {
     load(R"(<service name="Spooler" state="stopped"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(spooler().stopRequests, 0);
-    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), 1);
-    // A running spooler is not started again.
-    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), -1);
+    EXPECT_EQ(code(startSpooler(m.platform().serviceControl, m.platform().clock)), 1);
+    // A running spooler is not started again, and the failure says why.
+    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock).error, svc::kServiceAlreadyRunning);
     EXPECT_EQ(spooler().startRequests, 1);
 }
 
 TEST_F(SpoolerServiceTest, AStopThatHangsTimesOutAfterThirtySeconds) {
     load(R"(<service name="Spooler" stophangs="true" waithint="7000"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(spooler().state, svc::kStopPending);
     EXPECT_EQ(elapsed(), 35000u);  // the first poll past 30 s
 }
@@ -58,23 +65,23 @@ TEST_F(SpoolerServiceTest, APendingStopIsWaitedForWithTheClampedPause) {
     // Stuck in stop-pending with a wait hint of 50 s: polls every 5 s and
     // gives up after 30 s; no stop request of its own.
     load(R"(<service name="Spooler" state="stoppending" stophangs="true" waithint="50000"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(elapsed(), 35000u);
     EXPECT_EQ(spooler().stopRequests, 0);
     // A pending stop that ends on its own is not this call's success either.
     load(R"(<service name="Spooler" state="stoppending" stopdelay="1500" waithint="2000"/>)");
     const std::uint32_t before = m.clock.tick;
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(spooler().state, svc::kStopped);
     EXPECT_EQ(m.clock.tick - before, 2000u);
 }
 
 TEST_F(SpoolerServiceTest, StartWaitsForAPendingStopWhileItsCheckPointMoves) {
     load(R"(<service name="Spooler" state="stoppending" stopdelay="4000" waithint="1000" checkpointstep="800"/>)");
-    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), 1);
+    EXPECT_EQ(code(startSpooler(m.platform().serviceControl, m.platform().clock)), 1);
     // A pending stop whose check point never moves ends the start after one wait hint.
     load(R"(<service name="Spooler" state="stoppending" stophangs="true" waithint="3000"/>)");
-    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), -1);
+    EXPECT_EQ(code(startSpooler(m.platform().serviceControl, m.platform().clock)), -1);
     EXPECT_EQ(spooler().startRequests, 0);
 }
 
@@ -82,7 +89,7 @@ TEST_F(SpoolerServiceTest, AStartThatNeverLeavesStartPendingReturnsZero) {
     // Wait hint 0: polls every 1000 ms and gives up at the first poll
     // without check-point progress.
     load(R"(<service name="Spooler" state="stopped" starthangs="true" waithint="0"/>)");
-    EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(startSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(spooler().state, svc::kStartPending);
     EXPECT_EQ(elapsed(), 1000u);
 }
@@ -108,8 +115,8 @@ TEST_F(SpoolerServiceTest, RefusalsAndMissingRightsGiveTheirResults) {
         load(c.services, c.faults);
         m.services.admin = !first;
         first = false;
-        EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), c.stop) << c.services << c.faults;
-        EXPECT_EQ(startSpooler(m.platform().serviceControl, m.platform().clock), c.start) << c.services << c.faults;
+        EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), c.stop) << c.services << c.faults;
+        EXPECT_EQ(code(startSpooler(m.platform().serviceControl, m.platform().clock)), c.start) << c.services << c.faults;
     }
 }
 
@@ -117,7 +124,7 @@ TEST_F(SpoolerServiceTest, DependentsAreStoppedFirst) {
     load(R"(<service name="Spooler"/>
             <service name="Fax" dependson="Spooler" stopdelay="600" waithint="500"/>
             <service name="PrintNotify" dependson="Spooler;RpcSs" state="stopped"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 1);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 1);
     EXPECT_EQ(m.services.services[1].state, svc::kStopped);
     EXPECT_EQ(m.services.services[2].stopRequests, 0);  // not active
 }
@@ -125,7 +132,7 @@ TEST_F(SpoolerServiceTest, DependentsAreStoppedFirst) {
 TEST_F(SpoolerServiceTest, ADependentThatRefusesStillLeadsToTheStopRequest) {
     load(R"(<service name="Spooler"/><service name="Fax" dependson="Spooler" stoperror="1061"/>)");
     // The request is sent; the spooler refuses while its dependent runs.
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(spooler().state, svc::kRunning);
 
     std::unique_ptr<ServiceManager> manager;
@@ -158,17 +165,17 @@ TEST_F(SpoolerServiceTest, TheStopRecordsWhatMustRunAgain) {
             <service name="PrintNotify" dependson="Spooler" stopdelay="300"/>
             <service name="Fax" dependson="Spooler" state="stopped"/>)");
     SpoolerStop stop;
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 1);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop)), 1);
     EXPECT_TRUE(stop.stopSent);
     EXPECT_EQ(stop.stoppedDependents, std::vector<std::wstring>{L"PrintNotify"});
 
     // A stop past its 30 s was still sent: the spooler must be started again.
     load(R"(<service name="Spooler" stophangs="true" waithint="7000"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop)), 0);
     EXPECT_TRUE(stop.stopSent);
     // A stop that was refused was not.
     load(R"(<service name="Spooler" stoperror="1061"/>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock, &stop)), 0);
     EXPECT_FALSE(stop.stopSent);
 }
 
@@ -207,7 +214,7 @@ TEST_F(SpoolerServiceTest, StartingADependentStartsTheSpoolerFirstAsTheManagerDo
 TEST_F(SpoolerServiceTest, ElapsedTimeSurvivesATickWrap) {
     loadMachine(m, R"(<machine><clock tick="4294960000"/><services>
         <service name="Spooler" stophangs="true" waithint="5000"/></services></machine>)");
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 0);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 0);
     EXPECT_EQ(static_cast<std::uint32_t>(m.clock.tick - 4294960000u), 35000u);
 }
 
@@ -221,7 +228,7 @@ TEST_F(SpoolerServiceTest, TheStatusWatchReArmsForTheStoppedState) {
     ASSERT_EQ(m.services.notifications.size(), 1u);
     EXPECT_EQ(m.services.notifications[0].mask, svc::kNotifyStopped);
     EXPECT_EQ(sim::deliverServiceNotifications(m), 0);
-    EXPECT_EQ(stopSpooler(m.platform().serviceControl, m.platform().clock), 1);
+    EXPECT_EQ(code(stopSpooler(m.platform().serviceControl, m.platform().clock)), 1);
     EXPECT_EQ(sim::deliverServiceNotifications(m), 1);
     EXPECT_EQ(m.services.notifications.size(), 1u);
 }

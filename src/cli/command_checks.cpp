@@ -1,14 +1,11 @@
 #include "cli/command_checks.h"
 
-#include "app/app_install_log.h"
 #include "app/install_lock.h"
+#include "app/use_cases/ports.h"
+#include "app/use_cases/run_log.h"
 #include "base/text.h"
 #include "cli/exit_codes.h"
 #include "engine/log_file.h"
-#include "platform/error_text.h"
-#include "ports/network_ports.h"
-#include "ports/port_inventory.h"
-#include "spooler/spooler_service.h"
 
 namespace pos::cli {
 namespace {
@@ -33,19 +30,9 @@ bool addressLooksValid(std::wstring_view address) {
 
 }  // namespace
 
-Win32Error listPortsOfRunningSpooler(AppContext& c) {
-    Platform& p = c.platform();
-    Win32Error e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
-    if (e == err::kSuccess && !c.ports.empty()) return e;
-    // A stopped spooler lists no ports: start it and ask again. Asking first
-    // spares the service manager's round trips when it runs, as it mostly does.
-    if (startSpooler(p.serviceControl, p.clock).ok()) e = ListPorts(p.spoolerPorts, {p.deviceSetup, p.registry}, c.ports);
-    return e;
-}
-
 int portListFailed(CommandOutput& out, Win32Error error) {
     AppContext& c = out.context();
-    out.fail(c.text(L"cli.error.portlist", systemErrorText(c.platform().errors, c.languageId, error)));
+    out.fail(c.text(L"cli.error.portlist", c.errorText(error)));
     return exitcode::kFailure;
 }
 
@@ -60,12 +47,12 @@ CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create,
     AppContext& c = out.context();
     create = false;
     // Ports that could not be read say nothing about the one asked for.
-    if (const Win32Error e = listPortsOfRunningSpooler(c)) return portListFailed(out, e);
+    if (const Win32Error e = readPorts(c)) return portListFailed(out, e);
     bool exists = false;
     for (const auto& port : c.ports) exists = exists || port.name == o.port;
     // A queue may be made on a USB port whose printer is not plugged in yet;
     // a test print needs the printer there.
-    if (!exists && !mustBeAttached) exists = PortExists(c.platform().spoolerPorts, o.port);
+    if (!exists && !mustBeAttached) exists = portExists(c, o.port);
     if (exists) {
         // An address for a port that exists would be silently ignored.
         if (!o.address.empty()) return bad(out, L"cli.error.address", o.port);
@@ -104,36 +91,31 @@ CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out) {
 CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out,
                           std::unique_ptr<NamedLock>& lock) {
     AppContext& c = out.context();
-    Platform& p = c.platform();
-    if (!p.session.elevated()) {
+    Session& session = out.session();
+    if (!session.elevated()) {
         out.tell(c.text(L"tip.needadmin"));
         return exitcode::kNotElevated;
     }
     // 1618 tells a deployment tool to try again later: only for a lock that
     // another run holds, never for one that could not be made.
-    if (const Win32Error e = acquireInstallLock(p.session, lock); e == err::kLockHeld) {
+    if (const Win32Error e = acquireInstallLock(session, lock); e == err::kLockHeld) {
         out.tell(c.text(L"tip.anotherinstall"));
         return exitcode::kAnotherInstall;
     } else if (e != err::kSuccess) {
-        out.tell(c.text(L"tip.lockfail", systemErrorText(p.errors, c.languageId, e)));
+        out.tell(c.text(L"tip.lockfail", c.errorText(e)));
         return exitcode::kFailure;
     }
     // From here the command changes the machine: Ctrl+C or Ctrl+Break in its
     // console must not end it halfway.
-    p.session.holdConsoleBreaks();
-    const PreparedLogFile prepared =
-        o.logPath.empty() ? prepareDefaultLogFile(p.session, p.fileSystem, p.clock) : prepareGivenLogFile(p.fileSystem, o.logPath);
-    if (prepared.error != err::kSuccess) {
-        out.tell(c.text(L"cli.error.log", o.logPath.empty() ? prepared.path : o.logPath) + L" " +
-                 systemErrorText(p.errors, c.languageId, prepared.error));
+    session.holdConsoleBreaks();
+    const auto opened = openLogFile(c, o.logPath, true);
+    if (!opened.ok()) {
+        out.tell(c.text(L"cli.error.log", o.logPath) + L" " + c.errorText(opened.error));
         return exitcode::kFailure;
     }
-    c.logFile = std::make_shared<LogFile>(p.fileSystem, p.clock, prepared.path);
-    writeLogFileNotes(c, prepared);
     c.logFile->write(L"PosPrinterSetup " + std::wstring(commandLine), false);
     if (c.logFile->firstError() != err::kSuccess) {
-        out.tell(c.text(L"cli.error.log", prepared.path) + L" " +
-                 systemErrorText(p.errors, c.languageId, c.logFile->firstError()));
+        out.tell(c.text(L"cli.error.log", c.logFile->path()) + L" " + c.errorText(c.logFile->firstError()));
         c.logFile.reset();
         return exitcode::kFailure;
     }
@@ -146,7 +128,7 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
 }
 
 CheckResult createPort(const CommandOptions& o, CommandOutput& out) {
-    if (AddNetworkPort(out.context().platform().spoolerPorts, o.port, o.address, *o.tcpPort)) return std::nullopt;
+    if (createNetworkPort(out.context(), o.port, o.address, *o.tcpPort)) return std::nullopt;
     out.fail(out.context().text(L"cli.error.portcreate", o.port));
     return exitcode::kFailure;
 }

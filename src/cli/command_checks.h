@@ -15,9 +15,6 @@ namespace pos::cli {
 // An exit code when the check failed (the reason told), nothing when it passed.
 using CheckResult = std::optional<int>;
 
-// The context's ports afresh, from a spooler started when it was stopped:
-// 0, or the spooler's error when they could not be read.
-[[nodiscard]] Win32Error listPortsOfRunningSpooler(AppContext& c);
 // Tells that the ports could not be read, with the system's reason: 1603.
 [[nodiscard]] int portListFailed(CommandOutput& out, Win32Error error);
 

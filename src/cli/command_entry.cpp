@@ -33,7 +33,7 @@ int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_v
     AppContext* context = startProcess(services, instanceHandle, com);
     if (!context) return exitcode::kFailure;
     loadStartLanguage(context->resources(), context->defaultLanguage());
-    CommandOutput out(*context, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
+    CommandOutput out(*context, services.platform.session, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
     const int code = runCommand(command, commandLine, out);
     // A test print's worker may still be sending: the command waits a little
     // for it to stop (its device waits are bounded), but a worker held past

@@ -4,20 +4,18 @@
 
 #include "app/inventory_text.h"
 #include "base/text.h"
-#include "catalog/model_catalog.h"
+#include "app/use_cases/ports.h"
+#include "app/use_cases/run_log.h"
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
 #include "engine/log_file.h"
-#include "platform/error_text.h"
-#include "ports/port_inventory.h"
-#include "ports/usb_port_mapping.h"
 
 namespace pos::cli {
 namespace {
 
 Win32Error portRecords(AppContext& c, std::vector<std::wstring>& out) {
-    if (const Win32Error e = listPortsOfRunningSpooler(c)) return e;
+    if (const Win32Error e = readPorts(c)) return e;
     for (const PortEntry& p : c.ports) out.push_back(portRecord(p));
     return err::kSuccess;
 }
@@ -35,10 +33,9 @@ void modelRecords(AppContext& c, std::vector<std::wstring>& out) {
 }
 
 Win32Error usbRecords(AppContext& c, std::vector<std::wstring>& out) {
-    std::vector<UsbPrinterRecord> printers;
-    if (const Win32Error e = ListAttachedUsbPrinters({c.platform().deviceSetup, c.platform().registry}, printers))
-        return e;
-    for (const auto& r : printers) out.push_back(usbPrinterRecord(r));
+    const auto printers = listUsbPrinters(c);
+    if (!printers.ok()) return printers.error;
+    for (const auto& r : printers.value) out.push_back(usbPrinterRecord(r));
     return err::kSuccess;
 }
 
@@ -46,30 +43,29 @@ Win32Error usbRecords(AppContext& c, std::vector<std::wstring>& out) {
 
 int runList(const CommandOptions& o, CommandOutput& out) {
     AppContext& c = out.context();
-    std::unique_ptr<LogFile> file;
+    std::shared_ptr<LogFile> file;
     if (!o.logPath.empty()) {
         if (auto e = checkNameAndLog(o, out)) return *e;
         // A path that passed its checks but cannot be opened fails the run,
         // as for every command: the arguments were right.
-        const PreparedLogFile prepared = prepareGivenLogFile(c.platform().fileSystem, o.logPath);
-        if (prepared.error != err::kSuccess) {
-            out.tell(c.text(L"cli.error.log", o.logPath) + L" " +
-                     systemErrorText(c.platform().errors, c.languageId, prepared.error));
+        auto opened = openLogFile(c, o.logPath, false);
+        if (!opened.ok()) {
+            out.tell(c.text(L"cli.error.log", o.logPath) + L" " + c.errorText(opened.error));
             return exitcode::kFailure;
         }
-        file = std::make_unique<LogFile>(c.platform().fileSystem, c.platform().clock, prepared.path);
+        file = std::move(opened.value);
     }
     std::vector<std::wstring> records;
     if (o.action == Action::ListPorts) {
         // An unread list is no empty one: a script must not take it for "no ports".
         if (const Win32Error e = portRecords(c, records)) {
-            if (file) file->write(c.text(L"cli.error.portlist", systemErrorText(c.platform().errors, c.languageId, e)), true);
+            if (file) file->write(c.text(L"cli.error.portlist", c.errorText(e)), true);
             return portListFailed(out, e);
         }
     } else if (o.action == Action::ListModels) {
         modelRecords(c, records);
     } else if (const Win32Error e = usbRecords(c, records)) {
-        const std::wstring message = c.text(L"cli.error.usblist", systemErrorText(c.platform().errors, c.languageId, e));
+        const std::wstring message = c.text(L"cli.error.usblist", c.errorText(e));
         if (file) file->write(message, true);
         out.fail(message);
         return exitcode::kFailure;
@@ -84,7 +80,7 @@ int runList(const CommandOptions& o, CommandOutput& out) {
         }
     }
     // One write: a script reading a pipe sees whole records.
-    if (!all.empty()) (void)c.platform().session.writeConsole(all);
+    if (!all.empty()) (void)out.write(all);
     return exitcode::kSuccess;
 }
 

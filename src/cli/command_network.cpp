@@ -7,8 +7,7 @@
 #include "base/text.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
-#include "discovery/network_search.h"
-#include "platform/error_text.h"
+#include "app/use_cases/network_search.h"
 
 namespace pos::cli {
 namespace {
@@ -25,7 +24,7 @@ std::wstring record(const discovery::FoundPrinter& p) {
 
 // The system's words for a socket error, on one line.
 std::wstring reason(AppContext& c, SocketError e) {
-    std::wstring text = systemErrorText(c.platform().errors, c.languageId, static_cast<Win32Error>(e));
+    std::wstring text = c.errorText(static_cast<Win32Error>(e));
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
     return text.empty() ? decimal(e) : text;
 }
@@ -34,36 +33,21 @@ std::wstring reason(AppContext& c, SocketError e) {
 
 int runListNetwork(const CommandOptions& o, CommandOutput& out) {
     AppContext& c = out.context();
-    Sockets& sockets = c.platform().sockets;
-    discovery::SearchOptions search;
-    if (!o.subnet.empty()) {
-        const auto range = discovery::parseRange(o.subnet);
-        if (!range) {
-            out.tell(c.text(L"cli.error.subnet", o.subnet));
+    const auto summary = searchNetwork(c, NetworkSearchRequest{o.subnet, o.timeoutMs.value_or(kDefaultLimitMs)},
+                                       [&out](const discovery::FoundPrinter& p) {
+                                           // One write a record: a script reading a pipe sees whole lines as they come.
+                                           (void)out.write(record(p));
+                                       });
+    if (!summary.ok()) {
+        if (summary.error == err::kInvalidParameter) {
+            out.tell(c.text(summary.textId, o.subnet));
             return exitcode::kBadArguments;
         }
-        search.ranges.push_back(*range);
-    } else {
-        std::vector<Ipv4Adapter> adapters;
-        if (const SocketError e = sockets.listIpv4Adapters(adapters); e != 0) {
-            out.tell(c.text(L"cli.error.adapters", reason(c, e)));
-            return exitcode::kFailure;
-        }
-        search.ranges = discovery::adapterRanges(adapters);
-    }
-    search.connectLimitMs = search.answerLimitMs = o.timeoutMs.value_or(kDefaultLimitMs);
-    const std::atomic<bool> never{false};
-    const discovery::SearchSummary summary =
-        discovery::SearchNetwork(sockets, search, never, [&](const discovery::FoundPrinter& p) {
-            // One write a record: a script reading a pipe sees whole lines as they come.
-            (void)c.platform().session.writeConsole(record(p));
-        });
-    if (summary.error != 0) {
-        out.tell(c.text(L"cli.error.search", reason(c, summary.error)));
+        out.tell(c.text(summary.textId, reason(c, summary.error)));
         return exitcode::kFailure;
     }
     // The search ran: what it found is printed, and the line says it may not be all.
-    if (summary.timeUp) out.tell(c.text(L"cli.network.timeup", seconds(search.totalLimitMs)));
+    if (summary.value.timeUp) out.tell(c.text(L"cli.network.timeup", seconds(discovery::kLongestSearchMs)));
     return exitcode::kSuccess;
 }
 

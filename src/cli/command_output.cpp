@@ -3,7 +3,7 @@
 namespace pos::cli {
 
 bool CommandOutput::line(std::wstring_view text) {
-    return context_.platform().session.writeConsole(std::wstring(text) + L"\r\n");
+    return session_.writeConsole(std::wstring(text) + L"\r\n");
 }
 
 void CommandOutput::tell(std::wstring_view text) {

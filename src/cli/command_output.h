@@ -13,15 +13,21 @@
 #include "app/app_context.h"
 #include "base/trace.h"
 #include "cli/progress_window.h"
+#include "platform/session.h"
 #include "toolkit/message_box.h"
 
 namespace pos::cli {
 
 class CommandOutput {
 public:
-    CommandOutput(AppContext& context, tk::MessageBoxes& boxes, bool quiet,
+    // `session` is the process's own: its console, its rights, its keys.
+    CommandOutput(AppContext& context, Session& session, tk::MessageBoxes& boxes, bool quiet,
                   ProgressWindowFactory progressWindows = nullptr)
-        : context_(context), boxes_(boxes), quiet_(quiet), progressWindows_(std::move(progressWindows)) {}
+        : context_(context),
+          session_(session),
+          boxes_(boxes),
+          quiet_(quiet),
+          progressWindows_(std::move(progressWindows)) {}
 
     // One line to the console; false when there is none.
     bool line(std::wstring_view text);
@@ -31,6 +37,9 @@ public:
     void fail(std::wstring_view text);
 
     [[nodiscard]] AppContext& context() const noexcept { return context_; }
+    [[nodiscard]] Session& session() const noexcept { return session_; }
+    // Text to the console as it is, in one write; false when there is none.
+    bool write(std::wstring_view text) { return session_.writeConsole(std::wstring(text)); }
     [[nodiscard]] tk::MessageBoxes& boxes() const noexcept { return boxes_; }
     // The progress window for a job; null when quiet or none can be made.
     [[nodiscard]] std::unique_ptr<ProgressWindow> progressWindow() const;
@@ -40,6 +49,7 @@ public:
 
 private:
     AppContext& context_;
+    Session& session_;
     tk::MessageBoxes& boxes_;
     bool quiet_;
     ProgressWindowFactory progressWindows_;

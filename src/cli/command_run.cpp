@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "cli/exit_codes.h"
-#include "engine/log_file.h"
+#include "app/use_cases/run_log.h"
 
 namespace pos::cli {
 
@@ -30,8 +30,7 @@ int runCommand(const ParsedCommand& command, std::wstring_view commandLine, Comm
 
 int runUsage(CommandOutput& out) {
     AppContext& c = out.context();
-    const std::wstring defaultLog = c.platform().session.programDataFolder().value + L"\\" +
-                                    std::wstring(kLogFolder) + L"\\" + std::wstring(kLogFileName);
+    const std::wstring defaultLog = defaultLogPath(c);
     const std::wstring text =
         c.text(L"cli.usage.title") + L"\r\n\r\n" +
         L"/install /model N /port NAME [/name PRINTER] [/default] [/removeold] [/generic]\r\n"

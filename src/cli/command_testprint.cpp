@@ -50,7 +50,7 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
     if (auto e = checkModel(o, out, false)) return *e;
     if (auto e = checkPort(o, out, createNewPort, true)) return *e;
     if (createNewPort) {
-        if (!c.platform().session.elevated()) {
+        if (!out.session().elevated()) {
             out.tell(c.text(L"tip.needadmin"));
             return exitcode::kElevationRequired;
         }

@@ -88,7 +88,7 @@ TEST_F(CliRemoveTest, GenericQueueFromTheSystemsInfPresentMissingOrRefused) {
         usePackage(false);
         const std::wstring line = L"/install /model 6 /port COM1: /generic";
         const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(line));
-        cli::CommandOutput out(freshContext, boxes, false);
+        cli::CommandOutput out(freshContext, machine.platform().session, boxes, false);
         EXPECT_EQ(cli::runCommand(command, line, out), c.exitCode);
 
         const auto bytes = sim::simFileContent(fresh, kDefaultLog);

@@ -1,0 +1,29 @@
+// The ports the command line lists, checks and creates, and the USB
+// printers it lists.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "devices/usb_printer_record.h"
+
+namespace pos {
+
+class AppContext;
+
+// The spooler's ports afresh into the context's `ports`; a spooler that
+// lists none (it is stopped) is started once and asked again. 0, or the
+// spooler's error when they could not be read.
+[[nodiscard]] Win32Error readPorts(AppContext& app);
+// The spooler knows the port (a USB port too whose printer is unplugged).
+[[nodiscard]] bool portExists(AppContext& app, std::wstring_view name);
+// A new Standard TCP/IP port; false when the spooler refused it.
+[[nodiscard]] bool createNetworkPort(AppContext& app, std::wstring_view name, std::wstring_view address,
+                                     std::uint16_t tcpPort);
+// The attached USB printers, or the device installer's error when nothing
+// could be read (which is not "none attached").
+[[nodiscard]] Result<std::vector<UsbPrinterRecord>> listUsbPrinters(AppContext& app);
+
+}  // namespace pos

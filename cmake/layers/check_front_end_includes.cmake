@@ -7,6 +7,14 @@ foreach(front IN ITEMS cli ui demo)
   foreach(source IN LISTS sources)
     file(STRINGS ${SOURCE_DIR}/${source} includes
          REGEX "^#include \"(engine|spooler|ports|output|devices|discovery|sysinfo|catalog|platform)/")
+    # The context's machine is app's own; the command line and the wizard
+    # have the session and the clock it hands them.
+    if(NOT front STREQUAL "demo")
+      file(STRINGS ${SOURCE_DIR}/${source} reaches REGEX "[.>)]platform\\(\\)")
+      if(reaches)
+        string(APPEND failures "  ${source}: platform()\n")
+      endif()
+    endif()
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
       if(header MATCHES "^platform/(session|clock|win32_error)\\.h$")

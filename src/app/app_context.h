@@ -58,6 +58,7 @@ struct FoundPrinter;
 struct SearchSummary;
 }
 struct PairingServices;
+class SpoolerStatusWatch;
 
 // What the context needs from outside: the operating system, the toolkit's
 // text table, and the view its reports go to.
@@ -172,7 +173,21 @@ public:
     [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,
                                                   std::uint16_t tcpPort);
 
+    // The machine, for app's own use cases; the front ends never call it
+    // (the build's include check refuses it there).
     [[nodiscard]] Platform& platform() const noexcept { return services_.platform; }
+    // The process's session (its console, its rights, the session's end)
+    // and the clock: what the front ends have of the system themselves.
+    [[nodiscard]] Session& session() const noexcept { return services_.platform.session; }
+    [[nodiscard]] Clock& clock() const noexcept { return services_.platform.clock; }
+    // The machine's facts as the settings page shows them.
+    struct SystemLabels {
+        std::wstring processor, architecture, version, build;
+    };
+    [[nodiscard]] SystemLabels systemLabels() const;
+    // A watch on the spooler's status for as long as the result lives (one
+    // that could not start changes nothing).
+    [[nodiscard]] std::unique_ptr<SpoolerStatusWatch> watchSpooler() const;
     [[nodiscard]] tk::ResourceManager& resources() const noexcept { return services_.resources; }
     [[nodiscard]] const WizardView& view() const noexcept { return services_.view; }
     // What a Bluetooth pairing started now uses (app_bluetooth.cpp): the

@@ -3,8 +3,23 @@
 // model and port the user chooses.
 #include "app/app_context.h"
 #include "spooler/inventory.h"
+#include "spooler/spooler_service.h"
+#include "sysinfo/system_facts.h"
 
 namespace pos {
+
+AppContext::SystemLabels AppContext::systemLabels() const {
+    Platform& p = platform();
+    const WindowsVersionInfo version = ReadWindowsVersion(p.registry, p.system);
+    return SystemLabels{ReadProcessorName(p.registry), ReadArchitectureName(p.system), VersionLabelText(version),
+                        version.buildText};
+}
+
+std::unique_ptr<SpoolerStatusWatch> AppContext::watchSpooler() const {
+    auto watch = std::make_unique<SpoolerStatusWatch>(platform().serviceControl);
+    (void)watch->start();
+    return watch;
+}
 
 void AppContext::refreshInstalledPrinters() { listInstalledPrinters(platform().spooler, platform().system, installedPrinters); }
 

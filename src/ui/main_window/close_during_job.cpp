@@ -30,7 +30,7 @@ void CMainWnd::onInstallEnded(const InstallJobEnd* end) {
     if (end) context_.applyInstallJobEnd(*end);
     endedJob_ = context_.installJobsStarted();
     // A session's end refused during the job is refused no longer.
-    context_.platform().session.unblockShutdown(handle().native);
+    context_.session().unblockShutdown(handle().native);
     // While the question is still on screen the window closes once it is
     // answered.
     if (closeWhenJobEnds_ && !asking_) closeAfterJob();

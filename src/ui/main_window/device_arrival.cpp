@@ -16,7 +16,7 @@ std::intptr_t CMainWnd::messageHandler(std::uint32_t message, std::uintptr_t wPa
     handled = false;
     // A logoff or shutdown during the install waits for the job's end.
     std::intptr_t answer = 0;
-    if (answerSessionEnd(context_.platform().session, handle(), context_.text(L"tip.sessionblock"), message, wParam,
+    if (answerSessionEnd(context_.session(), handle(), context_.text(L"tip.sessionblock"), message, wParam,
                          answer)) {
         handled = true;
         return answer;

@@ -8,7 +8,6 @@
 #include "toolkit/core/attribute_values.h"
 #include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
-#include "sysinfo/system_facts.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window_controls.h"
 
@@ -58,13 +57,12 @@ void CMainWnd::findControls() {
 }
 
 void CMainWnd::fillSystemInfo() {
-    Platform& platform = context_.platform();
-    const WindowsVersionInfo version = ReadWindowsVersion(platform.registry, platform.system);
+    const AppContext::SystemLabels facts = context_.systemLabels();
     const std::pair<const wchar_t*, std::wstring> labels[] = {
-        {L"lab_cpuname", ReadProcessorName(platform.registry)},
-        {L"lab_architecture", ReadArchitectureName(platform.system)},
-        {L"lab_sysversion", VersionLabelText(version)},
-        {L"lab_sysbuild", version.buildText},
+        {L"lab_cpuname", facts.processor},
+        {L"lab_architecture", facts.architecture},
+        {L"lab_sysversion", facts.version},
+        {L"lab_sysbuild", facts.build},
     };
     for (const auto& [name, value] : labels) {
         if (tk::Control* label = paintManager().findControl(name)) {
@@ -125,8 +123,7 @@ void CMainWnd::startWatches() {
     if (native()) native()->paintNow();
     // The watch only keeps the spooler's status notifications flowing; a
     // spooler that can't be watched changes nothing on the pages.
-    spoolerWatch_ = std::make_unique<SpoolerStatusWatch>(context_.platform().serviceControl);
-    (void)spoolerWatch_->start();
+    spoolerWatch_ = context_.watchSpooler();
     usbNotifications_ = tk::registerDeviceInterfaceNotifications(handle(), tk::kUsbDeviceInterface);
 }
 

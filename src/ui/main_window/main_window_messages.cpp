@@ -52,7 +52,7 @@ std::intptr_t CMainWnd::handleCustomMessage(std::uint32_t message, std::uintptr_
             break;
         case msg::kInstallLog:
             if (const UiTextMessage* line = record(lParam))
-                appendLogLine(c_->installLog, *line, context_.platform().clock);
+                appendLogLine(c_->installLog, *line, context_.clock());
             break;
         case msg::kRemovalAnimation:
             animate(c_->removalAnimation, on);

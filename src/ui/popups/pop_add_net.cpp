@@ -171,7 +171,7 @@ void CPopAddNet::rowClicked(int index) {
     setControlText(kName, L"IP_" + address + (p.tcpPort == 9100 ? std::wstring() : L"_" + decimal(p.tcpPort)));
     setControlText(kAddress, address);
     setControlText(kPortNumber, decimal(p.tcpPort));
-    const std::uint32_t now = app().platform().clock.tickCount();
+    const std::uint32_t now = app().clock().tickCount();
     const bool second = index == lastClickedRow_ && now - lastClickTick_ <= kDoubleClickMs;
     lastClickedRow_ = second ? -1 : index;
     lastClickTick_ = now;

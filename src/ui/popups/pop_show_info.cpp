@@ -66,7 +66,7 @@ void CPopShowInfo::initWindow() {
     }
     if (started_) return;
     started_ = true;
-    job_->progress = std::make_shared<WindowPairingProgress>(gatedWindow(), app().platform().clock, mail_);
+    job_->progress = std::make_shared<WindowPairingProgress>(gatedWindow(), app().clock(), mail_);
     job_->findSerialPort = context().findBluetoothPort ? context().findBluetoothPort
                                                        : app().serialPortLookup();
     pairingJob_ = StartBluetoothPairing(app().jobs, app().pairingServices(), job_);
@@ -101,7 +101,7 @@ bool CPopShowInfo::responseDefaultKeyEvent(unsigned key) {
 }
 
 void CPopShowInfo::appendLine(std::wstring_view line) {
-    appendStamped(pairingInfoLine(app().platform().clock.localTime(), line));
+    appendStamped(pairingInfoLine(app().clock().localTime(), line));
 }
 
 void CPopShowInfo::appendStamped(const std::wstring& line) {

@@ -66,7 +66,7 @@ std::intptr_t CProgressWnd::messageHandler(std::uint32_t message, std::uintptr_t
     }
     // A logoff or shutdown waits for the job as a close does.
     std::intptr_t answer = 0;
-    if (answerSessionEnd(app().platform().session, handle(), text(L"tip.sessionblock"), message, wParam, answer)) {
+    if (answerSessionEnd(app().session(), handle(), text(L"tip.sessionblock"), message, wParam, answer)) {
         handled = true;
         return answer;
     }

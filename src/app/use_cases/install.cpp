@@ -8,21 +8,28 @@
 
 namespace pos {
 
+Result<ModelDriverSet> driverSetOfModel(const AppContext& app, int modelId) {
+    using R = Result<ModelDriverSet>;
+    if (!app.catalog.models.count(modelId)) return R::refusal(err::kInvalidParameter, L"cli.error.model");
+    const auto set = app.modelDriverSets.find(modelId);
+    if (set == app.modelDriverSets.end()) return R::refusal(err::kInvalidParameter, L"cli.error.nodriver");
+    return R::success(set->second);
+}
+
 Result<InstallPlan> prepareInstall(const AppContext& app, const InstallRequest& request) {
     using R = Result<InstallPlan>;
-    if (!app.catalog.models.count(request.modelId)) return R::refusal(err::kInvalidParameter, L"cli.error.model");
-    const auto set = app.modelDriverSets.find(request.modelId);
-    if (set == app.modelDriverSets.end()) return R::refusal(err::kInvalidParameter, L"cli.error.nodriver");
+    const auto set = driverSetOfModel(app, request.modelId);
+    if (!set.ok()) return R::refusal(set.error, set.textId);
     Platform& os = app.platform();
     // With protected print mode on the spooler takes no maker's driver (and
     // the generic text driver is not known to be allowed): nothing changes.
     if (IsProtectedPrintModeOn(os.registry, os.system))
         return R::refusal(err::kAccessDisabledByPolicy, L"tip.protectedprintmode");
-    const bool filesHere = ArchiveHasDriverFiles(set->second, os.system, app.resources());
+    const bool filesHere = ArchiveHasDriverFiles(set.value, os.system, app.resources());
     if (!filesHere && !request.genericDriverAccepted) return R::refusal(err::kFileNotFound, L"tip.nomodeldriverfiles");
 
     InstallPlan plan;
-    plan.driverSet = set->second;
+    plan.driverSet = set.value;
     if (!request.printerName.empty()) plan.driverSet->printerName = request.printerName;
     InstallSettings& s = plan.settings;
     s.modelId = s.listModelId = request.modelId;

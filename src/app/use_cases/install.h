@@ -37,6 +37,10 @@ struct InstallRequest {
     bool openProperties = false;
 };
 
+// The model's driver set, or why there is none: 87 with "cli.error.model"
+// (the model is not in the catalog) or "cli.error.nodriver" (it has no set).
+[[nodiscard]] Result<ModelDriverSet> driverSetOfModel(const AppContext& app, int modelId);
+
 // The plan of an install, or why the request cannot run (nothing changed):
 //   87, "cli.error.model"          the model is not in the catalog
 //   87, "cli.error.nodriver"       the model has no driver set

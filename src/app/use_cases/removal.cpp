@@ -1,6 +1,7 @@
 #include "app/use_cases/removal.h"
 
 #include "app/app_context.h"
+#include "app/use_cases/install.h"
 #include "spooler/inventory.h"
 #include "spooler/orphan_packages.h"
 
@@ -8,14 +9,13 @@ namespace pos {
 
 Result<InstallPlan> prepareRemoval(const AppContext& app, const RemovalRequest& request) {
     using R = Result<InstallPlan>;
-    if (!app.catalog.models.count(request.modelId)) return R::refusal(err::kInvalidParameter, L"cli.error.model");
-    const auto set = app.modelDriverSets.find(request.modelId);
-    if (set == app.modelDriverSets.end()) return R::refusal(err::kInvalidParameter, L"cli.error.nodriver");
+    const auto set = driverSetOfModel(app, request.modelId);
+    if (!set.ok()) return R::refusal(set.error, set.textId);
     InstallPlan plan;
-    plan.driverSet = set->second;
+    plan.driverSet = set.value;
     plan.settings.modelId = plan.settings.listModelId = request.modelId;
-    plan.settings.driverName = set->second.driverName;
-    plan.settings.printerName = set->second.printerName;
+    plan.settings.driverName = set.value.driverName;
+    plan.settings.printerName = set.value.printerName;
     return R::success(std::move(plan));
 }
 

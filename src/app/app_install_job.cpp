@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/driver_package.h"
 #include "app/install_job_end.h"
 #include "engine/install_steps.h"
@@ -16,7 +17,7 @@ InstallJobInputs AppContext::installJobInputs() const {
     job.printersToDelete = printersToDelete;
     job.driversToDelete = driversToDelete;
     job.installedDrivers = installedDrivers;
-    job.mainWindow = mainWindow;
+    job.mainWindow = ownerWindowOf(mainWindow);
     return job;
 }
 
@@ -38,8 +39,8 @@ bool AppContext::startInstallJob() {
     // context is written from it.
     const JobRunner::JobId id = jobs.start([this, job](const StopToken&) {
         const InstallJobEnd end = runInstallJob(*job, nullptr);
-        view().installEnded(job->mainWindow, end);
-        onInstallFinished(job->mainWindow, end.result);
+        view().installEnded(windowOf(job->mainWindow), end);
+        onInstallFinished(windowOf(job->mainWindow), end.result);
         installJobActive_ = false;
     });
     if (id == JobRunner::kNoJob) {
@@ -69,7 +70,7 @@ InstallJobEnd AppContext::runInstallJob(InstallJobInputs& job, const InstallCall
     // spooler stopped or the printer half made.
     const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
     InstallResult result;
-    AppInstallLog log = installLog(job.mainWindow);
+    AppInstallLog log = installLog(windowOf(job.mainWindow));
     // A test build says first that this install cannot succeed, and why
     // (the demo's simulated machine takes its placeholder files, and its log
     // already says what it is); the generic queue needs none of the maker's

@@ -2,6 +2,7 @@
 // application context: the selection on the context's lists, and the
 // removal with the progress page's animation around it.
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "spooler/inventory.h"
 #include "spooler/orphan_packages.h"
 #include "spooler/removal.h"
@@ -39,12 +40,12 @@ RemovalServices AppContext::removalServices() const {
 RemovalOutcome AppContext::removeOldDrivers(InstallJobInputs& job) {
     // A logoff or shutdown waits for the removal (it stops the spooler).
     const std::unique_ptr<SessionEndHold> hold = platform().session.holdSessionEnd();
-    const auto show = [&](WizardPart part, bool on) { view().show(job.mainWindow, part, on); };
+    const auto show = [&](WizardPart part, bool on) { view().show(windowOf(job.mainWindow), part, on); };
     show(WizardPart::RemovalAnimation, true);
     show(WizardPart::FinishedRow, true);
     show(WizardPart::PrinterButtons, false);
     show(WizardPart::RunningRow, false);
-    AppInstallLog log = installLog(job.mainWindow);
+    AppInstallLog log = installLog(windowOf(job.mainWindow));
     RemovalOutcome outcome =
         RemoveOldDrivers(removalServices(), job.printersToDelete, job.driversToDelete, job.installedDrivers, log,
                          job.inventoryError);

@@ -3,6 +3,7 @@
 // driver files before an install, the printer's dialogs after it, and the
 // support report.
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/support_report.h"
 #include "engine/install_steps.h"
 #include "output/print_ui.h"
@@ -30,9 +31,9 @@ bool AppContext::modelLacksDriverFiles() {
 
 void AppContext::openPrinterDialog(PrinterDialog dialog) {
     switch (dialog) {
-        case PrinterDialog::Properties: OpenPrinterProperties(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
-        case PrinterDialog::TestPage: PrintSpoolerTestPage(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
-        case PrinterDialog::Preferences: OpenPrintingPreferences(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
+        case PrinterDialog::Properties: OpenPrinterProperties(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
+        case PrinterDialog::TestPage: PrintSpoolerTestPage(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
+        case PrinterDialog::Preferences: OpenPrintingPreferences(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
     }
 }
 

@@ -1,6 +1,7 @@
 // /install and /remove: the wizard's install job and removal, every log line
 // going to the log file; shown in the progress window unless quiet.
 #include "app/install_job_end.h"
+#include "app/owner_window.h"
 #include "base/text.h"
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
@@ -67,7 +68,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     InstallJobEnd end;
     runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {set.driverName, o.port}),
                        [&c, &job, &end](tk::WindowHandle logWindow) {
-                           job.mainWindow = logWindow;
+                           job.mainWindow = ownerWindowOf(logWindow);
                            end = c.runInstallJob(job, nullptr);
                        });
     c.applyInstallJobEnd(end);
@@ -90,7 +91,7 @@ int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOut
     RemovalOutcome outcome;
     const std::wstring& driver = c.modelDriverSets.at(*o.model).driverName;
     runShowingProgress(out, c.text(L"cli.progress.remove", driver), [&c, &job, &outcome](tk::WindowHandle logWindow) {
-        job.mainWindow = logWindow;
+        job.mainWindow = ownerWindowOf(logWindow);
         c.readOldDrivers(job);
         outcome = c.removeOldDrivers(job);
     });

@@ -15,6 +15,10 @@ std::wstring serialDevicePath(const std::wstring& address) {
     return L"\\\\.\\" + name;
 }
 
+std::wstring devicePathOf(const PortEntry& port) {
+    return portKindInfo(port.kind).serialLine ? serialDevicePath(port.address) : port.address;
+}
+
 bool LoadDefaultCommState(DeviceIo& io, const std::wstring& path, SerialConfig& out) noexcept {
     std::wstring name = path;
     eraseAll(name, L"\\\\.\\");
@@ -40,7 +44,7 @@ bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
     auto device = io.openForWriting(path);
     if (!device.ok() || !device.value) return false;
 
-    if (kind == PortKind::Serial) ApplyDefaultCommState(io, path, *device.value);
+    if (portKindInfo(kind).serialLine) ApplyDefaultCommState(io, path, *device.value);
     const DeviceWriteResult written = device.value->write(bytes, deviceWriteLimitMs(kind));
     return written.error == err::kSuccess && written.written == bytes.size();
 }

@@ -51,13 +51,20 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
 
 bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
                 NetworkSendFailure* why) noexcept {
-    switch (port.kind) {
-    case PortKind::Usb:
-    case PortKind::Parallel: return WriteDeviceBytes(output.deviceIo, port.address, port.kind, bytes);
-    case PortKind::Serial: return WriteDeviceBytes(output.deviceIo, serialDevicePath(port.address), port.kind, bytes);
-    case PortKind::Network: return sendOverNetwork(output, port, bytes, why);
-    default: return false;  // Bluetooth, custom and unclassified ports take no raw output
+    switch (portKindInfo(port.kind).write) {
+    case PortWrite::Device: {
+        std::wstring path;
+        try {
+            path = devicePathOf(port);
+        } catch (...) {
+            return false;
+        }
+        return WriteDeviceBytes(output.deviceIo, path, port.kind, bytes);
     }
+    case PortWrite::Network: return sendOverNetwork(output, port, bytes, why);
+    case PortWrite::None: break;
+    }
+    return false;  // the kind takes no raw output
 }
 
 }  // namespace pos

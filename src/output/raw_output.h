@@ -12,6 +12,7 @@
 
 #include "platform/device_io.h"
 #include "platform/sockets.h"
+#include "platform/win32_error.h"
 #include "ports/port_entry.h"
 
 namespace pos {
@@ -31,9 +32,11 @@ struct PortOutput {
 // Send/receive time-out of the network road.
 inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
 
-// Why a send to a network port made no connection: its host name did not
-// resolve (with that name), or anything else.
-struct NetworkSendFailure {
+// Why a send failed: the system's code, when one is known, and for a network
+// port whose host name did not resolve (or whose lookup did not end in
+// time), that name.
+struct SendFailure {
+    Win32Error error = 0;       // 0: no code known (no road, nothing to open, bytes cut short without one)
     bool nameNotFound = false;
     bool nameTimedOut = false;  // the name's lookup did not end in time
     std::wstring host;
@@ -41,10 +44,9 @@ struct NetworkSendFailure {
 
 // True when every byte was handed over on the road of the entry's kind
 // (portKindInfo(kind).write). A kind without one fails at once without
-// opening anything. A network port whose host name does not resolve fills
-// `why` when given.
+// opening anything. `why`, when given, says why a send failed.
 [[nodiscard]] bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                              NetworkSendFailure* why = nullptr) noexcept;
+                              SendFailure* why = nullptr) noexcept;
 
 // How long a device write may take: 3000 ms on a serial line, 1000 ms on
 // the others.
@@ -56,9 +58,11 @@ inline constexpr std::uint32_t kSerialWriteLimitMs = 3000;
 
 // Opens the device path, writes the whole buffer in one overlapped write and
 // waits for it (1000 ms; 3000 ms for a serial line, which first gets its
-// default configuration). True when the device took exactly every byte.
+// default configuration). True when the device took exactly every byte;
+// otherwise `error`, when given, receives the system's code of the open or
+// the write (0 when the device took only part without one).
 [[nodiscard]] bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
-                                    std::span<const std::uint8_t> bytes) noexcept;
+                                    std::span<const std::uint8_t> bytes, Win32Error* error = nullptr) noexcept;
 
 // The serial port's default configuration, read under the path's name with
 // every "\\.\" and ":" removed (\\.\COM3 is read as COM3). On failure `out`

@@ -7,7 +7,7 @@ namespace pos {
 namespace {
 
 bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                     NetworkSendFailure* why) noexcept {
+                     SendFailure* why) noexcept {
     // The port monitor is asked again for the address: the entry's own
     // fields may be older than the port's configuration.
     std::wstring hostAddress;
@@ -30,19 +30,23 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
     }
 
     // The whole buffer in one send; the printer's answer is never read.
+    const auto failed = [why](SocketError e) {
+        if (why) why->error = e;
+        return false;
+    };
     const SocketIoResult sent = output.sockets.send(connection.socket(), bytes);
     if (sent.error != 0) {
         trace(L"send failed with error: " + decimal(sent.error));
-        return false;
+        return failed(sent.error);
     }
     // A send cut short by the time-out handed over only part of the buffer.
     if (sent.bytes != bytes.size()) {
         trace(L"send failed with error: " + decimal(wsa::kTimedOut));
-        return false;
+        return failed(wsa::kTimedOut);
     }
     if (const SocketError e = output.sockets.shutdownSend(connection.socket()); e != 0) {
         trace(L"shutdown failed with error: " + decimal(e));
-        return false;
+        return failed(e);
     }
     return true;
 }
@@ -50,7 +54,7 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
 }  // namespace
 
 bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                NetworkSendFailure* why) noexcept {
+                SendFailure* why) noexcept {
     switch (portKindInfo(port.kind).write) {
     case PortWrite::Device: {
         std::wstring path;
@@ -59,7 +63,7 @@ bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const
         } catch (...) {
             return false;
         }
-        return WriteDeviceBytes(output.deviceIo, path, port.kind, bytes);
+        return WriteDeviceBytes(output.deviceIo, path, port.kind, bytes, why ? &why->error : nullptr);
     }
     case PortWrite::Network: return sendOverNetwork(output, port, bytes, why);
     case PortWrite::None: break;

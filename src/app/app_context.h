@@ -35,6 +35,7 @@
 #include "engine/install_result.h"
 #include "engine/install_settings.h"
 #include "i18n/language_entry.h"
+#include "output/connection_test.h"
 #include "output/test_print_record.h"
 #include "platform/platform.h"
 #include "devices/usb_printer_record.h"
@@ -49,7 +50,6 @@ namespace pos {
 namespace tk {
 class MessageBoxes;
 }
-struct ConnectionTestPopup;
 struct InstallJobEnd;
 struct InstallServices;
 namespace discovery {
@@ -168,7 +168,7 @@ public:
     using NetworkSearchDone = std::function<void(const discovery::SearchSummary&)>;
     [[nodiscard]] std::wstring_view startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
                                                        NetworkSearchDone done);
-    bool startConnectionTest(ConnectionTestPopup& popup, std::wstring portText);
+    JobRunner::JobId startConnectionTest(std::wstring address, std::wstring portText, ConnectionTestAnswered answered);
     enum class NetworkPortAdded { Added, NameTaken, Failed };
     [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,
                                                   std::uint16_t tcpPort);

@@ -26,8 +26,9 @@ std::wstring_view AppContext::startNetworkSearch(discovery::NetworkSearchJob& se
     return {};
 }
 
-bool AppContext::startConnectionTest(ConnectionTestPopup& popup, std::wstring portText) {
-    return StartNetworkConnectionTest(jobs, popup, std::move(portText), platform().sockets);
+JobRunner::JobId AppContext::startConnectionTest(std::wstring address, std::wstring portText,
+                                                ConnectionTestAnswered answered) {
+    return StartConnectionTest(jobs, std::move(address), std::move(portText), platform().sockets, std::move(answered));
 }
 
 AppContext::NetworkPortAdded AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address,

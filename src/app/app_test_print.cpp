@@ -1,10 +1,15 @@
 // The port page's test printing as operations of the application context:
-// building testData and handing a copy to a send job.
+// building testData, handing a copy to a send job and telling the user the
+// sentence the job's outcome names, in a box of the boxes the caller gave.
+#include <map>
+#include <memory>
+
 #include "app/app_context.h"
 #include "output/port_output.h"
 #include "output/port_send_job.h"
 #include "output/status_readback.h"
 #include "output/test_documents.h"
+#include "toolkit/message_box.h"
 
 namespace pos {
 namespace {
@@ -16,6 +21,9 @@ ReceiptLanguage receiptLanguage(const AppContext& context) {
     if (it != context.languages.end() && it->second.langId == kLangChinese) return ReceiptLanguage::Chinese;
     return ReceiptLanguage::English;
 }
+
+// The texts of a test print's sentences by id.
+using TestPrintTexts = std::map<std::wstring, std::wstring, std::less<>>;
 
 // Boxes the caller keeps alive itself, as a pointer that owns nothing.
 std::shared_ptr<tk::MessageBoxes> unowned(tk::MessageBoxes& boxes) {
@@ -38,14 +46,27 @@ JobOutcomePtr AppContext::buildSelfTest(int selectedPort, tk::MessageBoxes& boxe
 
 JobOutcomePtr AppContext::sendTestData(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes) {
     if (!boxes || selectedPort < 0 || static_cast<std::size_t>(selectedPort) >= ports.size()) return {};
-    PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, mainWindow,
-                    statusQueryOfModel(settings.listModelId), lastTestPrint};
-    SendFailureReport report{*boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle"),
-                             LoadStatusTexts([this](std::wstring_view id) { return text(id); }),
-                             text(L"tip.hostnotfound"), text(L"tip.hostlookuptimeout"), boxes};
+    // The sentences the send may end with, copied here on the UI thread.
+    auto texts = std::make_shared<TestPrintTexts>();
+    for (std::wstring_view id : {sendtext::kWriteFailed, sendtext::kHostNotFound, sendtext::kHostLookupTimeout,
+                                 std::wstring_view(L"tip.dlgtitle")})
+        texts->emplace(id, text(id));
+    for (PrinterState state : everyPrinterState()) texts->emplace(statusTextId(state), text(statusTextId(state)));
+    PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, statusQueryOfModel(settings.listModelId),
+                    lastTestPrint, LoadStatusTexts([this](std::wstring_view id) { return text(id); })};
+    // The worker tells the user through the boxes it was given, owned by the
+    // main window.
+    PortSendDone done = [boxes, texts, owner = mainWindow](const PortSendOutcome& outcome) {
+        if (outcome.textId.empty()) return;
+        const auto lookup = [&texts](std::wstring_view id) {
+            const auto it = texts->find(id);
+            return it == texts->end() ? std::wstring() : it->second;
+        };
+        boxes->show(owner, outcomeSentence(outcome, lookup), lookup(L"tip.dlgtitle"), tk::mb::kIconInformation);
+    };
     Platform& os = platform();
     return StartPortSendJob(jobs, std::move(job), portOutputOf(os.deviceIo, os.sockets, os.spoolerPorts),
-                            std::move(report));
+                            std::move(done));
 }
 
 JobOutcomePtr AppContext::buildTestDocument(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes) {

@@ -2,6 +2,7 @@
 // settings dialog, the Bluetooth radio, the printer's dialogs after the
 // install, and the support report.
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/support_report.h"
 #include "output/print_ui.h"
 #include "platform/error_text.h"
@@ -20,9 +21,9 @@ bool AppContext::hasBluetoothRadio() {
 
 void AppContext::openPrinterDialog(PrinterDialog dialog) {
     switch (dialog) {
-        case PrinterDialog::Properties: OpenPrinterProperties(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
-        case PrinterDialog::TestPage: PrintSpoolerTestPage(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
-        case PrinterDialog::Preferences: OpenPrintingPreferences(platform().fileSystem, platform().shell, settings.printerName, mainWindow); break;
+        case PrinterDialog::Properties: OpenPrinterProperties(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
+        case PrinterDialog::TestPage: PrintSpoolerTestPage(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
+        case PrinterDialog::Preferences: OpenPrintingPreferences(platform().fileSystem, platform().shell, settings.printerName, ownerWindowOf(mainWindow)); break;
     }
 }
 

@@ -13,9 +13,9 @@
 
 #include "catalog/model_driver_set.h"
 #include "engine/install_settings.h"
+#include "platform/owner_window.h"
 #include "platform/win32_error.h"
 #include "spooler/inventory_entry.h"
-#include "toolkit/window/window_handle.h"
 
 namespace pos {
 
@@ -26,7 +26,7 @@ struct InstallPlan {
     std::set<std::wstring> driversToDelete;
     std::vector<InventoryEntry> installedDrivers;
     Win32Error inventoryError = 0;  // reading the installed printers and drivers failed with this error
-    tk::WindowHandle mainWindow;  // owner of the windows the job opens
+    OwnerWindow mainWindow;  // owner of the windows the job opens
 };
 
 }  // namespace pos

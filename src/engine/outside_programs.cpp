@@ -38,7 +38,7 @@ int createFolderPath(FileSystem& files, std::wstring_view path) {
 }
 
 ProgramRun runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
-                      int show, tk::WindowHandle owner) {
+                      int show, OwnerWindow owner) {
     if (!isFullPath(program)) return {kBadPathName, false};
     const auto system = files.systemDirectory();
     if (!system.ok()) return {system.error, false};
@@ -69,14 +69,14 @@ bool loggedProgramFailure(const ProgramRun& run, std::wstring_view program, Inst
 }
 
 ProgramRun runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
-                                   std::wstring_view parameters, int show, tk::WindowHandle owner) {
+                                   std::wstring_view parameters, int show, OwnerWindow owner) {
     const auto program = systemProgramPath(files, fileName);
     if (!program.ok()) return {program.error, false};
     return runAndWait(files, shell, program.value, parameters, show, owner);
 }
 
 ProgramRun addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
-                               tk::WindowHandle owner) {
+                               OwnerWindow owner) {
     return runSystemProgramAndWait(files, shell, commands::kCertUtil,
                                    fillCommand(commands::kAddStore, {certificatePath}), shellexec::kHide, owner);
 }

@@ -9,8 +9,8 @@
 
 #include "base/install_log.h"
 #include "platform/file_system.h"
+#include "platform/owner_window.h"
 #include "platform/shell.h"
-#include "toolkit/window/window_handle.h"
 
 namespace pos {
 
@@ -56,7 +56,7 @@ struct ProgramRun {
 // kOutsideProgramLimitMs) when one was started. A program without a full
 // path is refused with 161 (bad path name), never searched for.
 ProgramRun runAndWait(FileSystem& files, Shell& shell, std::wstring_view program, std::wstring_view parameters,
-                      int show, tk::WindowHandle owner);
+                      int show, OwnerWindow owner);
 
 // Tells a program that did not run to its end: in red, with the system's
 // reason (a program past its limit as such). True when the program was
@@ -67,11 +67,11 @@ bool loggedProgramFailure(const ProgramRun& run, std::wstring_view program, Inst
 
 // runAndWait of a program of the system directory ("rundll32.exe").
 ProgramRun runSystemProgramAndWait(FileSystem& files, Shell& shell, std::wstring_view fileName,
-                                   std::wstring_view parameters, int show, tk::WindowHandle owner);
+                                   std::wstring_view parameters, int show, OwnerWindow owner);
 
 // Adds the certificate to the trusted publishers with certutil (hidden) and
 // waits for it; its exit code is not examined. Returns runAndWait's answer.
 ProgramRun addTrustedPublisher(FileSystem& files, Shell& shell, std::wstring_view certificatePath,
-                               tk::WindowHandle owner);
+                               OwnerWindow owner);
 
 }  // namespace pos

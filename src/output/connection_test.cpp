@@ -1,7 +1,6 @@
 #include "output/connection_test.h"
 
 #include <climits>
-#include <optional>
 
 #include "base/text.h"
 #include "base/trace.h"
@@ -16,10 +15,21 @@ bool isBlank(wchar_t c) noexcept { return c == L' ' || (c >= L'\t' && c <= L'\r'
 
 }  // namespace
 
-ConnectionTestReport connectionTestReport(const tk::ResourceManager& resources, tk::MessageBoxes& boxes) {
-    return ConnectionTestReport{boxes, resources.getText(L"tip.connectfail"), resources.getText(L"tip.connectsuccess"),
-                                resources.getText(L"tip.dlgtitle"), resources.getText(L"tip.hostnotfound"),
-                                resources.getText(L"tip.hostlookuptimeout")};
+std::wstring_view ConnectionTestAnswer::textId() const noexcept {
+    if (nameNotFound) return connecttext::kHostNotFound;
+    if (nameTimedOut) return connecttext::kHostLookupTimeout;
+    return connected ? connecttext::kSucceeded : connecttext::kFailed;
+}
+
+std::wstring connectionTestSentence(const ConnectionTestAnswer& answer,
+                                    const std::function<std::wstring(std::wstring_view)>& text) {
+    std::wstring sentence;
+    if (answer.nameNotFound || answer.nameTimedOut) {
+        const std::wstring format = text(answer.textId());
+        if (!format.empty()) sentence = fillFormat(format, answer.address);
+    }
+    if (sentence.empty()) sentence = text(answer.connected ? connecttext::kSucceeded : connecttext::kFailed);
+    return sentence;
 }
 
 std::uint16_t portNumberOfText(std::wstring_view text) noexcept {
@@ -62,58 +72,13 @@ ConnectionTestAnswer TryNetworkConnection(const std::wstring& address, const std
     return answer;
 }
 
-bool ShowConnectionTestAnswer(ConnectionTestState& state, tk::WindowHandle owner, const ConnectionTestAnswer& answer,
-                              const ConnectionTestReport& report) noexcept {
-    state.lastOutcome = answer.connected ? 1 : 0;
-    std::wstring text;
-    try {
-        if (answer.nameNotFound && !report.nameNotFound.empty()) text = fillFormat(report.nameNotFound, answer.address);
-        if (answer.nameTimedOut && !report.nameTimedOut.empty()) text = fillFormat(report.nameTimedOut, answer.address);
-        if (text.empty()) text = answer.connected ? report.succeeded : report.failed;
-        (void)report.boxes.show(owner, text, report.caption, tk::mb::kIconInformation);
-    } catch (...) {
-    }
-    // Cleared only once the box is dismissed: presses meanwhile start nothing.
-    state.testRunning = false;
-    return answer.connected;
-}
-
-bool TestNetworkConnection(ConnectionTestState& state, tk::WindowHandle owner, const std::wstring& address,
-                           const std::wstring& portText, Sockets& sockets, const ConnectionTestReport& report) noexcept {
-    state.testRunning = true;
-    return ShowConnectionTestAnswer(state, owner, TryNetworkConnection(address, portText, sockets), report);
-}
-
-bool StartNetworkConnectionTest(JobRunner& jobs, ConnectionTestPopup& popup, std::wstring portText, Sockets& sockets) {
-    // Claimed here, on the UI thread, so that two quick presses can't both
-    // find the flag clear before the first worker sets it.
-    std::shared_ptr<ConnectionTestState> state = popup.state;
-    if (state->testRunning.exchange(true)) return false;
-    popup.job = jobs.start([state, window = popup.window, message = popup.answerMessage, address = popup.address,
-                            portText = std::move(portText), &sockets](const StopToken&) {
+JobRunner::JobId StartConnectionTest(JobRunner& jobs, std::wstring address, std::wstring portText, Sockets& sockets,
+                                     ConnectionTestAnswered answered) {
+    return jobs.start([address = std::move(address), portText = std::move(portText), &sockets,
+                       answered = std::move(answered)](const StopToken&) {
         ConnectionTestAnswer answer = TryNetworkConnection(address, portText, sockets);
-        state->lastOutcome = answer.connected ? 1 : 0;
-        state->answers.put(std::move(answer));
-        // A popup that has gone (or is going) takes no answer: nobody shows
-        // a box, and the test is over.
-        if (!window.post(message)) state->testRunning = false;
+        if (answered) answered(std::move(answer));
     });
-    if (popup.job == JobRunner::kNoJob) {
-        state->testRunning = false;
-        return false;
-    }
-    return true;
-}
-
-bool ShowWaitingConnectionTestAnswer(ConnectionTestPopup& popup, const ConnectionTestReport& report) noexcept {
-    std::optional<ConnectionTestAnswer> answer;
-    try {
-        answer = popup.state->answers.takeLatest();
-    } catch (...) {
-    }
-    if (!answer) return false;
-    (void)ShowConnectionTestAnswer(*popup.state, popup.window.window(), *answer, report);
-    return true;
 }
 
 }  // namespace pos

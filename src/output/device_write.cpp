@@ -15,6 +15,10 @@ std::wstring serialDevicePath(const std::wstring& address) {
     return L"\\\\.\\" + name;
 }
 
+std::wstring devicePathOf(const PortEntry& port) {
+    return portKindInfo(port.kind).serialLine ? serialDevicePath(port.address) : port.address;
+}
+
 bool LoadDefaultCommState(DeviceIo& io, const std::wstring& path, SerialConfig& out) noexcept {
     std::wstring name = path;
     eraseAll(name, L"\\\\.\\");
@@ -34,15 +38,22 @@ void ApplyDefaultCommState(DeviceIo& io, const std::wstring& path, DeviceFile& d
     (void)device.applySerialConfig(config);
 }
 
-bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
-                      std::span<const std::uint8_t> bytes) noexcept {
-    if (path.empty()) return false;
+bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind, std::span<const std::uint8_t> bytes,
+                      Win32Error* error) noexcept {
+    const auto failed = [error](Win32Error e) {
+        if (error) *error = e;
+        return false;
+    };
+    if (path.empty()) return failed(0);
     auto device = io.openForWriting(path);
-    if (!device.ok() || !device.value) return false;
+    if (!device.ok()) return failed(device.error);
+    if (!device.value) return failed(0);
 
-    if (kind == PortKind::Serial) ApplyDefaultCommState(io, path, *device.value);
+    if (portKindInfo(kind).serialLine) ApplyDefaultCommState(io, path, *device.value);
     const DeviceWriteResult written = device.value->write(bytes, deviceWriteLimitMs(kind));
-    return written.error == err::kSuccess && written.written == bytes.size();
+    if (written.error != err::kSuccess) return failed(written.error);
+    if (written.written != bytes.size()) return failed(0);
+    return true;
 }
 
 }  // namespace pos

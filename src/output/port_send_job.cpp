@@ -20,6 +20,26 @@ StatusTexts LoadStatusTexts(const std::function<std::wstring(std::wstring_view)>
     return texts;
 }
 
+bool PortSendOutcome::succeeded() const noexcept {
+    if (!sent) return false;
+    const auto state = static_cast<PrinterState>(answer);
+    return state == PrinterState::NotSupported || printerStateIsGood(state);
+}
+
+PortSendOutcome notSentOutcome() noexcept {
+    PortSendOutcome outcome;
+    outcome.textId = sendtext::kWriteFailed;
+    return outcome;
+}
+
+std::wstring outcomeSentence(const PortSendOutcome& outcome, const std::function<std::wstring(std::wstring_view)>& text) {
+    if (outcome.textId.empty()) return {};
+    std::wstring sentence = text(outcome.textId);
+    if (!sentence.empty() && outcome.textArgument) sentence = fillFormat(sentence, *outcome.textArgument);
+    if (sentence.empty() && !outcome.fallbackTextId.empty()) sentence = text(outcome.fallbackTextId);
+    return sentence;
+}
+
 namespace {
 
 void note(const PortSendJob& job, std::wstring_view what) noexcept {
@@ -33,40 +53,42 @@ void note(const PortSendJob& job, std::wstring_view what) noexcept {
 
 }  // namespace
 
-bool RunPortSendJob(const PortSendJob& job, const PortOutput& output, const SendFailureReport& report,
-                    int* answer) noexcept {
-    const auto tell = [answer](int a) {
-        if (answer) *answer = a;
-    };
+PortSendOutcome RunPortSendJob(const PortSendJob& job, const PortOutput& output) noexcept {
+    PortSendOutcome outcome;
     note(job, L"sending");
-    NetworkSendFailure why;
+    SendFailure why;
     if (!SendToPort(output, job.port, job.bytes, &why)) {
-        tell(kNotSent);
         note(job, L"the bytes could not be sent");
-        std::wstring text;
-        try {
-            text = why.nameNotFound && !report.nameNotFound.empty()   ? fillFormat(report.nameNotFound, why.host)
-                   : why.nameTimedOut && !report.nameTimedOut.empty() ? fillFormat(report.nameTimedOut, why.host)
-                                                                      : report.text;
-        } catch (...) {
+        outcome.error = why.error;
+        outcome.textId = sendtext::kWriteFailed;
+        if (why.nameNotFound || why.nameTimedOut) {
+            // The name's own sentence; the write failure when the language has none.
+            outcome.textId = why.nameNotFound ? sendtext::kHostNotFound : sendtext::kHostLookupTimeout;
+            outcome.fallbackTextId = sendtext::kWriteFailed;
+            try {
+                outcome.textArgument = why.host;
+            } catch (...) {
+                outcome.textId = sendtext::kWriteFailed;
+                outcome.fallbackTextId = {};
+            }
         }
-        report.boxes.show(job.owner, text.empty() ? report.text : text, report.caption, tk::mb::kIconInformation);
-        return false;
+        return outcome;
     }
+    outcome.sent = true;
     if (job.statusQuery == StatusQuery::None) {
-        tell(static_cast<int>(PrinterState::NotSupported));
+        outcome.answer = static_cast<int>(PrinterState::NotSupported);
         note(job, L"sent; the model has no status request");
-        return true;
+        return outcome;
     }
     // Bytes that left the port are no proof of a print: the printer says.
     const PrinterState state = ReadPrinterStatus(output, job.port, job.statusQuery);
-    tell(static_cast<int>(state));
+    outcome.answer = static_cast<int>(state);
+    outcome.textId = statusTextId(state);
     try {
-        note(job, L"sent; printer state " + std::to_wstring(static_cast<int>(state)) + L": " + report.status.of(state));
+        note(job, L"sent; printer state " + std::to_wstring(static_cast<int>(state)) + L": " + job.recordTexts.of(state));
     } catch (...) {
     }
-    report.boxes.show(job.owner, report.status.of(state), report.caption, tk::mb::kIconInformation);
-    return printerStateIsGood(state);
+    return outcome;
 }
 
 namespace {
@@ -74,23 +96,33 @@ namespace {
 struct SendTask {
     PortSendJob job;
     PortOutput output;
-    SendFailureReport report;
-    std::shared_ptr<JobOutcome> done = std::make_shared<JobOutcome>();
+    PortSendDone done;
+    std::shared_ptr<JobOutcome> outcome = std::make_shared<JobOutcome>();
 };
+
+void tell(const PortSendDone& done, const PortSendOutcome& outcome) noexcept {
+    if (!done) return;
+    try {
+        done(outcome);
+    } catch (...) {
+        // The user misses the sentence; the outcome still finishes.
+    }
+}
 
 }  // namespace
 
-JobOutcomePtr StartPortSendJob(JobRunner& jobs, PortSendJob job, PortOutput output, SendFailureReport report) {
-    auto task = std::make_shared<SendTask>(SendTask{std::move(job), std::move(output), std::move(report)});
-    JobOutcomePtr outcome = task->done;
+JobOutcomePtr StartPortSendJob(JobRunner& jobs, PortSendJob job, PortOutput output, PortSendDone done) {
+    auto task = std::make_shared<SendTask>(SendTask{std::move(job), std::move(output), std::move(done)});
+    JobOutcomePtr outcome = task->outcome;
     if (jobs.start([task](const StopToken&) {
-            int answer = kNotSent;
-            const bool succeeded = RunPortSendJob(task->job, task->output, task->report, &answer);
-            task->done->finish(succeeded, answer);
+            const PortSendOutcome sent = RunPortSendJob(task->job, task->output);
+            tell(task->done, sent);
+            task->outcome->finish(sent.succeeded(), sent.answer);
         }) == JobRunner::kNoJob) {
         // No thread to send with: the print failed, and the user hears so.
-        task->report.boxes.show(task->job.owner, task->report.text, task->report.caption, tk::mb::kIconInformation);
-        task->done->finish(false, kNotSent);
+        const PortSendOutcome notSent = notSentOutcome();
+        tell(task->done, notSent);
+        task->outcome->finish(false, kNotSent);
     }
     return outcome;
 }

@@ -5,7 +5,7 @@
 namespace pos {
 
 bool RunPrintUiCommand(FileSystem& files, Shell& shell, std::wstring_view format, std::wstring_view printerName,
-                       tk::WindowHandle owner) {
+                       OwnerWindow owner) {
     // The name goes between quotes on the command line: a quote in it would
     // end them and let the rest of the name be read as more switches.
     if (printerName.find(L'"') != std::wstring_view::npos) return false;
@@ -26,15 +26,15 @@ bool RunPrintUiCommand(FileSystem& files, Shell& shell, std::wstring_view format
     return true;
 }
 
-bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner) {
     return RunPrintUiCommand(files, shell, printui::kProperties, printerName, owner);
 }
 
-bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner) {
     return RunPrintUiCommand(files, shell, printui::kPreferences, printerName, owner);
 }
 
-bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner) {
+bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner) {
     return RunPrintUiCommand(files, shell, printui::kTestPage, printerName, owner);
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/owner_window.h"
 #include "platform/shell.h"
-#include "toolkit/window/window_handle.h"
 
 namespace pos {
 
@@ -25,12 +25,12 @@ inline constexpr std::wstring_view kTestPage = L" printui.dll, PrintUIEntry /k /
 // holding a double quote, which the command line could not carry; true
 // otherwise.
 bool RunPrintUiCommand(FileSystem& files, Shell& shell, std::wstring_view format, std::wstring_view printerName,
-                       tk::WindowHandle owner);
+                       OwnerWindow owner);
 // The printer's properties dialog.
-bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
+bool OpenPrinterProperties(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner);
 // The printer's printing preferences.
-bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
+bool OpenPrintingPreferences(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner);
 // The spooler's test page on the printer.
-bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, tk::WindowHandle owner);
+bool PrintSpoolerTestPage(FileSystem& files, Shell& shell, std::wstring_view printerName, OwnerWindow owner);
 
 }  // namespace pos

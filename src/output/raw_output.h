@@ -1,7 +1,8 @@
 // Raw output: a finished byte buffer put straight onto a printer's wire,
-// past the spooler. Four roads: a file handle on a USB printer's device
-// interface, on a parallel port or on a serial port, and a TCP connection to
-// a network printer's raw port.
+// past the spooler. Two roads, chosen by the port's kind (ports/port_kind.h):
+// a file handle on a device path (a USB printer's device interface, a
+// parallel or a serial port) and a TCP connection to a network printer's raw
+// port.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/device_io.h"
 #include "platform/sockets.h"
+#include "platform/win32_error.h"
 #include "ports/port_entry.h"
 
 namespace pos {
@@ -30,33 +32,37 @@ struct PortOutput {
 // Send/receive time-out of the network road.
 inline constexpr std::uint32_t kNetworkSendTimeoutMs = 2000;
 
-// Why a send to a network port made no connection: its host name did not
-// resolve (with that name), or anything else.
-struct NetworkSendFailure {
+// Why a send failed: the system's code, when one is known, and for a network
+// port whose host name did not resolve (or whose lookup did not end in
+// time), that name.
+struct SendFailure {
+    Win32Error error = 0;       // 0: no code known (no road, nothing to open, bytes cut short without one)
     bool nameNotFound = false;
     bool nameTimedOut = false;  // the name's lookup did not end in time
     std::wstring host;
 };
 
-// True when every byte was handed over on the entry's road. Kinds other than
-// USB, network, parallel and serial fail at once without opening anything.
-// A network port whose host name does not resolve fills `why` when given.
+// True when every byte was handed over on the road of the entry's kind
+// (portKindInfo(kind).write). A kind without one fails at once without
+// opening anything. `why`, when given, says why a send failed.
 [[nodiscard]] bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                              NetworkSendFailure* why = nullptr) noexcept;
+                              SendFailure* why = nullptr) noexcept;
 
-// How long a device write may take: 3000 ms on a serial port, 1000 ms on
+// How long a device write may take: 3000 ms on a serial line, 1000 ms on
 // the others.
 inline constexpr std::uint32_t kDeviceWriteLimitMs = 1000;
 inline constexpr std::uint32_t kSerialWriteLimitMs = 3000;
 [[nodiscard]] constexpr std::uint32_t deviceWriteLimitMs(PortKind kind) noexcept {
-    return kind == PortKind::Serial ? kSerialWriteLimitMs : kDeviceWriteLimitMs;
+    return portKindInfo(kind).serialLine ? kSerialWriteLimitMs : kDeviceWriteLimitMs;
 }
 
 // Opens the device path, writes the whole buffer in one overlapped write and
-// waits for it (1000 ms; 3000 ms for a serial port, which first gets its
-// default configuration). True when the device took exactly every byte.
+// waits for it (1000 ms; 3000 ms for a serial line, which first gets its
+// default configuration). True when the device took exactly every byte;
+// otherwise `error`, when given, receives the system's code of the open or
+// the write (0 when the device took only part without one).
 [[nodiscard]] bool WriteDeviceBytes(DeviceIo& io, const std::wstring& path, PortKind kind,
-                                    std::span<const std::uint8_t> bytes) noexcept;
+                                    std::span<const std::uint8_t> bytes, Win32Error* error = nullptr) noexcept;
 
 // The serial port's default configuration, read under the path's name with
 // every "\\.\" and ":" removed (\\.\COM3 is read as COM3). On failure `out`
@@ -70,5 +76,9 @@ void ApplyDefaultCommState(DeviceIo& io, const std::wstring& path, DeviceFile& d
 
 // The spooler's serial port name as a device path: COM3: becomes \\.\COM3.
 [[nodiscard]] std::wstring serialDevicePath(const std::wstring& address);
+
+// The device path a port of a device road opens: a serial line's as
+// serialDevicePath, any other's the entry's address.
+[[nodiscard]] std::wstring devicePathOf(const PortEntry& port);
 
 }  // namespace pos

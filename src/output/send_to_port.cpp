@@ -7,7 +7,7 @@ namespace pos {
 namespace {
 
 bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                     NetworkSendFailure* why) noexcept {
+                     SendFailure* why) noexcept {
     // The port monitor is asked again for the address: the entry's own
     // fields may be older than the port's configuration.
     std::wstring hostAddress;
@@ -30,19 +30,23 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
     }
 
     // The whole buffer in one send; the printer's answer is never read.
+    const auto failed = [why](SocketError e) {
+        if (why) why->error = e;
+        return false;
+    };
     const SocketIoResult sent = output.sockets.send(connection.socket(), bytes);
     if (sent.error != 0) {
         trace(L"send failed with error: " + decimal(sent.error));
-        return false;
+        return failed(sent.error);
     }
     // A send cut short by the time-out handed over only part of the buffer.
     if (sent.bytes != bytes.size()) {
         trace(L"send failed with error: " + decimal(wsa::kTimedOut));
-        return false;
+        return failed(wsa::kTimedOut);
     }
     if (const SocketError e = output.sockets.shutdownSend(connection.socket()); e != 0) {
         trace(L"shutdown failed with error: " + decimal(e));
-        return false;
+        return failed(e);
     }
     return true;
 }
@@ -50,14 +54,21 @@ bool sendOverNetwork(const PortOutput& output, const PortEntry& port, std::span<
 }  // namespace
 
 bool SendToPort(const PortOutput& output, const PortEntry& port, std::span<const std::uint8_t> bytes,
-                NetworkSendFailure* why) noexcept {
-    switch (port.kind) {
-    case PortKind::Usb:
-    case PortKind::Parallel: return WriteDeviceBytes(output.deviceIo, port.address, port.kind, bytes);
-    case PortKind::Serial: return WriteDeviceBytes(output.deviceIo, serialDevicePath(port.address), port.kind, bytes);
-    case PortKind::Network: return sendOverNetwork(output, port, bytes, why);
-    default: return false;  // Bluetooth, custom and unclassified ports take no raw output
+                SendFailure* why) noexcept {
+    switch (portKindInfo(port.kind).write) {
+    case PortWrite::Device: {
+        std::wstring path;
+        try {
+            path = devicePathOf(port);
+        } catch (...) {
+            return false;
+        }
+        return WriteDeviceBytes(output.deviceIo, path, port.kind, bytes, why ? &why->error : nullptr);
     }
+    case PortWrite::Network: return sendOverNetwork(output, port, bytes, why);
+    case PortWrite::None: break;
+    }
+    return false;  // the kind takes no raw output
 }
 
 }  // namespace pos

@@ -64,7 +64,7 @@ PrinterState askDevice(DeviceIo& io, const std::wstring& path, PortKind kind, St
     if (path.empty()) return PrinterState::RequestFailed;
     auto device = io.openForReadWrite(path);
     if (!device.ok() || !device.value) return PrinterState::RequestFailed;
-    if (kind == PortKind::Serial) {
+    if (portKindInfo(kind).serialLine) {
         // Same line settings as the print; reads end at the first byte.
         ApplyDefaultCommState(io, path, *device.value);
         if (device.value->applySerialReadTimeout(limitMs) != err::kSuccess) return PrinterState::RequestFailed;
@@ -102,16 +102,21 @@ StatusQuery statusQueryOfModel(int modelId) noexcept {
 PrinterState ReadPrinterStatus(const PortOutput& output, const PortEntry& port, StatusQuery query,
                                std::uint32_t limitMs) noexcept {
     if (query == StatusQuery::None) return PrinterState::NotSupported;
-    switch (port.kind) {
-    case PortKind::Parallel: return PrinterState::NoAnswerExpected;
-    case PortKind::Usb: return askDevice(output.deviceIo, port.address, PortKind::Usb, query, limitMs);
-    case PortKind::Serial:
-    case PortKind::Bluetooth:
-        // A Bluetooth printer's serial port is a serial port like any other.
-        return askDevice(output.deviceIo, serialDevicePath(port.address), PortKind::Serial, query, limitMs);
-    case PortKind::Network: return askNetworkPrinter(output, port, query, limitMs);
-    default: return PrinterState::RequestFailed;
+    switch (portKindInfo(port.kind).status) {
+    case PortStatusRoad::OneWay: return PrinterState::NoAnswerExpected;
+    case PortStatusRoad::Device: {
+        std::wstring path;
+        try {
+            path = devicePathOf(port);
+        } catch (...) {
+            return PrinterState::RequestFailed;
+        }
+        return askDevice(output.deviceIo, path, port.kind, query, limitMs);
     }
+    case PortStatusRoad::Network: return askNetworkPrinter(output, port, query, limitMs);
+    case PortStatusRoad::None: break;
+    }
+    return PrinterState::RequestFailed;
 }
 
 }  // namespace pos

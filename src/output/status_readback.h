@@ -1,8 +1,9 @@
-// The printer's answer read back after a test print, on the road the print
-// took: the device path of a USB printer or serial port (Bluetooth serial
-// ports included) opened for reading and writing, or a new connection to a
-// network printer's raw port. A parallel port is one-way: nothing is asked
-// and the answer is NoAnswerExpected. Each answer may take up to 2 s.
+// The printer's answer read back after a test print, on the status road of
+// the port's kind (ports/port_kind.h): the device path of a USB printer or
+// serial port (Bluetooth serial ports included) opened for reading and
+// writing, or a new connection to a network printer's raw port. A parallel
+// port is one-way: nothing is asked and the answer is NoAnswerExpected. Each
+// answer may take up to 2 s.
 #pragma once
 
 #include "output/printer_status.h"

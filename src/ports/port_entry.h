@@ -1,35 +1,14 @@
-// One spooler port as the wizard lists it, and the kinds of port.
+// One spooler port as the wizard lists it; its kind says what the program
+// does with it (ports/port_kind.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "ports/port_kind.h"
+
 namespace pos {
-
-enum class PortKind : std::int32_t {
-    Usb = 0,
-    Network = 1,
-    Bluetooth = 2,
-    Parallel = 3,
-    Serial = 4,
-    Custom = 5,
-    Unclassified = 6,
-};
-
-// The kind's name where a port is listed as text ("usb", "network", ...);
-// otherName names an unclassified port, which each listing words its own way.
-constexpr std::wstring_view portKindName(PortKind kind, std::wstring_view otherName) noexcept {
-    switch (kind) {
-        case PortKind::Usb: return L"usb";
-        case PortKind::Network: return L"network";
-        case PortKind::Bluetooth: return L"bluetooth";
-        case PortKind::Parallel: return L"parallel";
-        case PortKind::Serial: return L"serial";
-        case PortKind::Custom: return L"custom";
-        default: return otherName;
-    }
-}
 
 struct PortEntry {
     PortKind kind = PortKind::Unclassified;

@@ -1,51 +1,44 @@
 #include "ports/port_inventory.h"
 
 #include <map>
+#include <optional>
 
 #include "ports/network_ports.h"
+#include "ports/port_kind.h"
 #include "ports/usb_port_mapping.h"
 
 namespace pos {
 namespace {
 
-bool startsWith(std::wstring_view text, std::wstring_view prefix) noexcept {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// Classifies one port by the first rule that applies; false when the port is
-// not offered.
+// Classifies one port by its kind's row (ports/port_kind.h) and fills what
+// that kind's listing adds; false when the port is not offered.
 bool classify(SpoolerPorts& ports, const std::map<std::wstring, UsbPrinterRecord>& usb, PortEntry& entry) {
-    if (startsWith(entry.name, L"USB")) {
+    const std::optional<PortKind> kind = portKindOfSpoolerPort(entry.name, entry.description);
+    if (!kind) return false;
+    switch (portKindInfo(*kind).listing) {
+    case PortListing::NotListed: return false;
+    case PortListing::AsIs: break;
+    case PortListing::AttachedUsbPrinter: {
         const auto it = usb.find(entry.name);
         if (it == usb.end()) return false;  // no printer attached to it now
-        entry.kind = PortKind::Usb;
         entry.address = it->second.devicePath;
         entry.deviceName = it->second.product;
         entry.vendorId = it->second.vendorId;
         entry.productId = it->second.productId;
-        return true;
+        break;
     }
-    if (startsWith(entry.name, L"COM")) {
-        entry.kind = PortKind::Serial;
-        return true;
-    }
-    if (startsWith(entry.name, L"LPT")) {
-        entry.kind = PortKind::Parallel;
-        return true;
-    }
-    if (startsWith(entry.name, L"FILE") || startsWith(entry.name, L"SHRFAX") || startsWith(entry.name, L"PORTPROMPT"))
-        return false;
-    if (entry.description.find(L"TCP/IP") != std::wstring::npos) {
+    case PortListing::TcpIpMonitor: {
         std::wstring address;
         std::uint32_t tcpPort = 0;
         if (ReadNetworkPortConfig(ports, entry.name, address, tcpPort)) {
             entry.address = std::move(address);
             entry.tcpPort = tcpPort;
         }
-        entry.kind = PortKind::Network;
-        return true;
+        break;
     }
-    return false;
+    }
+    entry.kind = *kind;
+    return true;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ports/network_ports.h"
 #include "ports/port_inventory.h"
 #include "sweep_world.h"
+#include "ui/popups/connection_test_popup.h"
 #include "wizard_world.h"
 
 namespace pos::sweep {
@@ -186,8 +187,9 @@ TEST(FaultSweep, ConnectionTest) {
         return w;
     };
     flow.run = [](ConnectionWorld& w) {
-        w.connected = TestNetworkConnection(w.state, w.window.handle(), L"127.0.0.1", decimal(w.peer.port()),
-                                            w.machine.platform().sockets, connectionTestReport(w.resources, w.boxes));
+        const ConnectionTestAnswer answer =
+            TryNetworkConnection(L"127.0.0.1", decimal(w.peer.port()), w.machine.platform().sockets);
+        w.connected = ShowConnectionTestAnswer(w.state, w.boxes, w.window.handle(), answer, w.resources);
     };
     flow.check = [](ConnectionWorld& w, const Injection* injection) {
         const auto shown = w.boxes.shown();

@@ -64,7 +64,7 @@ TEST_F(NetworkOutputTest, AddressesThatDoNotResolveFailWithoutAnyConnectionAndSa
     ASSERT_TRUE(printer.listening());
     const std::vector<std::uint8_t> bytes{'x', 0};
     for (const wchar_t* address : {L"no-such-printer", L"printer.local", L"", L"255.255.255.255"}) {
-        NetworkSendFailure why;
+        SendFailure why;
         EXPECT_FALSE(SendToPort(output(address, printer.port()), networkPort(), bytes, &why)) << wideToUtf8(address);
         // Only a name is "not found"; an empty or unusable address is just no connection.
         const bool name = address[0] != 0 && address[0] != L'2';

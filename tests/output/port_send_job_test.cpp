@@ -1,5 +1,6 @@
-// A test print from the port page to the port: the send job's worker, its
-// failure box, and the context's operations that start it on a thread.
+// A test print from the port page to the port: the send job's worker and
+// the outcome it gives back, and the context's operations that start it on a
+// thread and show the outcome's box.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,21 +61,29 @@ protected:
     int ownerToken = 0;
 };
 
-TEST_F(PortSendJobTest, WorkerShowsTheWriteFailureBoxOnlyWhenTheSendFails) {
+TEST_F(PortSendJobTest, WorkerNamesTheWriteFailureOnlyWhenTheSendFails) {
     const PortOutput output{machine.platform().deviceIo, machine.platform().sockets, {}};
-    const SendFailureReport report{boxes, L"failed", L"caption"};
-    const tk::WindowHandle owner{&ownerToken};
 
-    EXPECT_TRUE(RunPortSendJob(PortSendJob{context.ports[0], {1, 2, 0}, owner}, output, report));
-    EXPECT_TRUE(boxes.shown().empty());
+    const PortSendOutcome sent = RunPortSendJob(PortSendJob{context.ports[0], {1, 2, 0}}, output);
+    EXPECT_TRUE(sent.sent);
+    EXPECT_TRUE(sent.succeeded());
+    EXPECT_EQ(sent.answer, static_cast<int>(PrinterState::NotSupported));
+    EXPECT_TRUE(sent.textId.empty());  // nothing to tell
 
-    EXPECT_FALSE(RunPortSendJob(PortSendJob{context.ports[1], {1, 2, 0}, owner}, output, report));
-    const auto shown = boxes.shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].owner, owner);
-    EXPECT_EQ(shown[0].text, L"failed");
-    EXPECT_EQ(shown[0].caption, L"caption");
-    EXPECT_EQ(shown[0].flags, tk::mb::kIconInformation);
+    // The stalled parallel port: the write's time-out is the system's code.
+    const PortSendOutcome stalled = RunPortSendJob(PortSendJob{context.ports[1], {1, 2, 0}}, output);
+    EXPECT_FALSE(stalled.sent);
+    EXPECT_FALSE(stalled.succeeded());
+    EXPECT_EQ(stalled.answer, kNotSent);
+    EXPECT_EQ(stalled.error, err::kWaitTimeout);
+    EXPECT_EQ(stalled.textId, L"tip.writedatafailandcheckedport");
+    EXPECT_EQ(outcomeSentence(stalled, [this](std::wstring_view id) { return resources.getText(id); }), kFailureText);
+
+    // A Bluetooth port takes no raw output: nothing opened, no code.
+    const PortSendOutcome bluetooth = RunPortSendJob(PortSendJob{context.ports[2], {1, 2, 0}}, output);
+    EXPECT_FALSE(bluetooth.sent);
+    EXPECT_EQ(bluetooth.error, 0u);
+    EXPECT_EQ(bluetooth.textId, L"tip.writedatafailandcheckedport");
 }
 
 TEST_F(PortSendJobTest, TestPageTravelsOnItsOwnThreadAsACopyOfTestData) {

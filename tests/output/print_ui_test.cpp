@@ -10,9 +10,9 @@ namespace {
 TEST(PrintUiTest, EachCommandStartsRundll32WithItsParameters) {
     sim::SimMachine machine;
     int ownerObject = 0;
-    const tk::WindowHandle owner{&ownerObject};
+    const OwnerWindow owner{&ownerObject};
     struct Case {
-        bool (*run)(FileSystem&, Shell&, std::wstring_view, tk::WindowHandle);
+        bool (*run)(FileSystem&, Shell&, std::wstring_view, OwnerWindow);
         const wchar_t* parameters;
     };
     const Case cases[] = {

@@ -1,6 +1,6 @@
 // A test print whose printer is asked afterwards: the send job reads the
-// answer back and tells it in one box, in the user's language; the bytes
-// leaving the port are no success on their own.
+// answer back and names the one sentence that tells it, in the user's
+// language; the bytes leaving the port are no success on their own.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -10,7 +10,6 @@
 #include "platform/sim/scenario_file.h"
 #include "platform/sim/sim_machine.h"
 #include "support/skin_files.h"
-#include "toolkit/headless/recording_message_boxes.h"
 #include "formats/resources/resource_manager.h"
 
 namespace pos {
@@ -35,31 +34,29 @@ protected:
             << wideToUtf8(error);
     }
 
-    // Runs a job in a language and returns the one box it showed.
+    // Runs a job in a language and returns the sentence its outcome names.
     struct Run {
         bool ok;
-        std::vector<tk::RecordingMessageBoxes::Shown> shown;
+        std::vector<std::wstring> shown;  // the sentence told, when one is
         std::wstring record;  // what the support report says of the print
     };
     Run run(const char* languageFile, PortKind kind, const std::wstring& address, StatusQuery query) {
         tk::ResourceManager resources;
         EXPECT_TRUE(resources.loadLanguage(utf8ToWide(test::readSkinFile(languageFile))));
         const auto text = [&resources](std::wstring_view id) { return resources.getText(id); };
-        tk::RecordingMessageBoxes boxes;
-        const SendFailureReport report{boxes, text(L"tip.writedatafailandcheckedport"), text(L"tip.dlgtitle"),
-                                       LoadStatusTexts(text)};
         PortEntry port;
         port.kind = kind;
         port.name = port.address = address;
         const PortOutput output{machine.platform().deviceIo, machine.platform().sockets, {}};
         auto record = std::make_shared<TestPrintRecord>();
-        const bool ok = RunPortSendJob(PortSendJob{port, {0x1B, 0x40, 0x00}, tk::WindowHandle{&owner}, query, record},
-                                       output, report);
-        return Run{ok, boxes.shown(), record->get()};
+        const PortSendOutcome outcome =
+            RunPortSendJob(PortSendJob{port, {0x1B, 0x40, 0x00}, query, record, LoadStatusTexts(text)}, output);
+        std::vector<std::wstring> shown;
+        if (!outcome.textId.empty()) shown.push_back(outcomeSentence(outcome, text));
+        return Run{outcome.succeeded(), shown, record->get()};
     }
 
     sim::SimMachine machine;
-    int owner = 0;
 };
 
 TEST_F(StatusSendJobTest, OneBoxTellsWhatThePrinterAnsweredInEitherLanguage) {
@@ -93,10 +90,8 @@ TEST_F(StatusSendJobTest, OneBoxTellsWhatThePrinterAnsweredInEitherLanguage) {
         const Run r = run(c.file, c.kind, c.address, c.query);
         EXPECT_EQ(r.ok, c.ok);
         ASSERT_EQ(r.shown.size(), 1u);
-        EXPECT_EQ(r.shown[0].text, c.text);
-        EXPECT_EQ(r.shown[0].owner, tk::WindowHandle{&owner});
-        EXPECT_EQ(r.shown[0].flags, tk::mb::kIconInformation);
-        EXPECT_EQ(r.record.substr(r.record.size() - r.shown[0].text.size()), r.shown[0].text);
+        EXPECT_EQ(r.shown[0], c.text);
+        EXPECT_EQ(r.record.substr(r.record.size() - r.shown[0].size()), r.shown[0]);
         EXPECT_EQ(r.record.substr(0, 5 + std::wcslen(c.address)), L"port " + std::wstring(c.address));
     }
 }
@@ -105,7 +100,7 @@ TEST_F(StatusSendJobTest, FailedWriteShowsOnlyTheWriteFailureAndAsksNothing) {
     const Run r = run("lan_en.xml", PortKind::Parallel, L"LPT2:", StatusQuery::EscPos);
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.shown.size(), 1u);
-    EXPECT_EQ(r.shown[0].text, L"Write data failed. Please check if the port is correct!");
+    EXPECT_EQ(r.shown[0], L"Write data failed. Please check if the port is correct!");
     EXPECT_EQ(r.record, L"port LPT2: - the bytes could not be sent");
     // A job without a status request shows nothing after a good write.
     const Run quiet = run("lan_en.xml", PortKind::Usb, L"\\\\?\\usb#cover", StatusQuery::None);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/use_cases/install.h"
 #include "app/use_cases/removal.h"
 #include "engine/install_steps.h"
@@ -22,7 +23,7 @@ inline InstallPlan planFromSettings(const AppContext& c) {
     plan.printersToDelete = c.printersToDelete;
     plan.driversToDelete = c.driversToDelete;
     plan.installedDrivers = c.installedDrivers;
-    plan.mainWindow = c.mainWindow;
+    plan.mainWindow = ownerWindowOf(c.mainWindow);
     return plan;
 }
 

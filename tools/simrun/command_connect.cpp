@@ -5,7 +5,6 @@
 #include "output/connection_test.h"
 #include "platform/sim/sim_machine.h"
 #include "simrun_support.h"
-#include "toolkit/headless/recording_message_boxes.h"
 
 namespace pos::simrun {
 
@@ -23,12 +22,9 @@ int runConnect(const Args& args) {
     const auto lang = args.get("lang");
     (void)loadSkinLanguage(resources, lang && *lang == "2052" ? kLangChinese : kLangEnglish);
 
-    tk::RecordingMessageBoxes boxes;
-    ConnectionTestState state;
-    const bool connected = TestNetworkConnection(state, tk::WindowHandle{}, utf8ToWide(*address), utf8ToWide(*port),
-                                                 machine.platform().sockets, connectionTestReport(resources, boxes));
-    for (const auto& box : boxes.shown()) printLine(L"message: " + box.text);
-    (void)connected;  // the message says how it went
+    const ConnectionTestAnswer answer =
+        TryNetworkConnection(utf8ToWide(*address), utf8ToWide(*port), machine.platform().sockets);
+    printLine(L"message: " + connectionTestSentence(answer, [&](std::wstring_view id) { return resources.getText(id); }));
     return 0;
 }
 

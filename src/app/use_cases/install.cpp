@@ -1,6 +1,7 @@
 #include "app/use_cases/install.h"
 
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/driver_package.h"
 #include "app/use_cases/removal.h"
 #include "engine/install_steps.h"
@@ -49,7 +50,7 @@ InstallJobEnd runInstall(AppContext& app, InstallPlan& plan, tk::WindowHandle lo
     // A logoff or shutdown waits for the job: cut halfway it would leave the
     // spooler stopped or the printer half made.
     const std::unique_ptr<SessionEndHold> hold = app.platform().session.holdSessionEnd();
-    plan.mainWindow = logWindow;
+    plan.mainWindow = ownerWindowOf(logWindow);
     InstallResult result;
     AppInstallLog log = app.installLog(logWindow);
     // A test build says first that this install cannot succeed, and why

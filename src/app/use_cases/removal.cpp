@@ -1,6 +1,7 @@
 #include "app/use_cases/removal.h"
 
 #include "app/app_context.h"
+#include "app/owner_window.h"
 #include "app/use_cases/install.h"
 #include "spooler/inventory.h"
 #include "spooler/orphan_packages.h"
@@ -21,7 +22,7 @@ Result<InstallPlan> prepareRemoval(const AppContext& app, const RemovalRequest& 
 
 RemovalOutcome runRemoval(AppContext& app, InstallPlan& plan, tk::WindowHandle logWindow) {
     Platform& os = app.platform();
-    plan.mainWindow = logWindow;
+    plan.mainWindow = ownerWindowOf(logWindow);
     // The lists afresh, the spooler started once when it answers nothing; a
     // read that failed is told by the removal.
     std::vector<InventoryEntry> printers;

@@ -42,7 +42,7 @@ void CMainWnd::onControlClick(tk::Control& sender) {
     } else if (is(L"btn_configure_port")) {
         if (!portValid) return;
         const PortEntry& port = app.ports[static_cast<std::size_t>(selected)];
-        if (port.kind == PortKind::Network || port.kind == PortKind::Parallel || port.kind == PortKind::Serial) {
+        if (portKindInfo(port.kind).hasSettingsDialog) {
             const Win32Error result = app.configurePort(port.name);
             if (result != 0 && result != kCancelledByUser)
                 inform(app.text(L"tip.openconfigurefail") + L"\n" + app.errorText(result));

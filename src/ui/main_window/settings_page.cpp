@@ -21,8 +21,7 @@ constexpr int kPortRowHeight = 30;
 }  // namespace
 
 std::wstring portRowText(const PortEntry& port) {
-    const bool withDevice = port.kind == PortKind::Usb || port.kind == PortKind::Serial;
-    if (withDevice && !port.deviceName.empty()) return port.name + L" - " + port.deviceName;
+    if (portKindInfo(port.kind).rowShowsDevice && !port.deviceName.empty()) return port.name + L" - " + port.deviceName;
     return port.name;
 }
 

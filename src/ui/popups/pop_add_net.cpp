@@ -103,7 +103,7 @@ std::intptr_t CPopAddNet::handleCustomMessage(std::uint32_t message, std::uintpt
     }
     if (message == msg::kConnectionTested) {
         handled = true;
-        (void)ShowWaitingConnectionTestAnswer(test_, connectionTestReport(app().resources(), boxes()));
+        (void)ShowWaitingConnectionTestAnswer(test_, boxes(), app().resources());
         return 0;
     }
     // The window's gate is closed by now, so neither the test nor the search
@@ -192,7 +192,11 @@ void CPopAddNet::testConnection() {
     if (test_.state->testRunning) return;
     if (!fieldsAreGood(/*withName=*/false)) return;
     test_.address = controlText(kAddress);
-    (void)app().startConnectionTest(test_, controlText(kPortNumber));
+    (void)StartNetworkConnectionTest(test_, controlText(kPortNumber),
+                                     [this](std::wstring address, std::wstring portText, ConnectionTestAnswered answered) {
+                                         return app().startConnectionTest(std::move(address), std::move(portText),
+                                                                          std::move(answered));
+                                     });
 }
 
 void CPopAddNet::addPort() {

@@ -18,7 +18,7 @@
 
 #include "base/mailbox.h"
 #include "discovery/search_job.h"
-#include "output/connection_test.h"
+#include "ui/popups/connection_test_popup.h"
 #include "ui/popups/popup_window.h"
 
 namespace pos {

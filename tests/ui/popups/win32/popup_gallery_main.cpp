@@ -42,7 +42,7 @@ constexpr char kMachine[] = R"(<machine>
   </bluetooth>
 </machine>)";
 
-class OwnerWindow : public WindowImplBase {
+class GalleryOwner : public WindowImplBase {
 public:
     using WindowImplBase::WindowImplBase;
     std::wstring getWindowClassName() const override { return L"PopupGalleryOwner"; }
@@ -79,7 +79,7 @@ int wmain(int argc, wchar_t** argv) {
     static AppContext app(AppServices{machine.platform(), toolkit.resources(), kWindowMessageView});
     const PopupContext context{app, toolkit.messageBoxes()};
 
-    OwnerWindow owner(toolkit.resources());
+    GalleryOwner owner(toolkit.resources());
     if (!owner.create({}, L"Popup gallery", wm::kWsPopup | wm::kWsVisible | wm::kWsClipChildren, 0)) return 1;
     owner.centerWindow();
 

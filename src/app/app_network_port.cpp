@@ -2,12 +2,11 @@
 // machine's own networks for printers, the connection test of an address,
 // and the Standard TCP/IP port it creates.
 #include "app/app_context.h"
+#include "app/use_cases/ports.h"
 #include "discovery/ipv4_range.h"
 #include "discovery/search_job.h"
 #include "output/connection_test.h"
 #include "output/status_readback.h"
-#include "ports/network_ports.h"
-#include "ports/port_inventory.h"
 
 namespace pos {
 
@@ -33,8 +32,8 @@ JobRunner::JobId AppContext::startConnectionTest(std::wstring address, std::wstr
 
 AppContext::NetworkPortAdded AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address,
                                                         std::uint16_t tcpPort) {
-    if (PortExists(platform().spoolerPorts, name)) return NetworkPortAdded::NameTaken;
-    return AddNetworkPort(platform().spoolerPorts, name, address, tcpPort) ? NetworkPortAdded::Added : NetworkPortAdded::Failed;
+    if (portExists(*this, name)) return NetworkPortAdded::NameTaken;
+    return createNetworkPort(*this, name, address, tcpPort) ? NetworkPortAdded::Added : NetworkPortAdded::Failed;
 }
 
 }  // namespace pos

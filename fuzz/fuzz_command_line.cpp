@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parsed = pos::cli::parseCommandLine(arguments);
     if (parsed.ok()) {
         using pos::cli::Action;
-        const auto& o = parsed.options;
+        const auto& o = parsed.value;
         if (o.action == Action::None) std::abort();
         const bool needsModel = o.action == Action::Install || o.action == Action::Remove || o.action == Action::TestPrint;
         if (needsModel && !o.model) std::abort();

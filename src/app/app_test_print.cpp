@@ -5,22 +5,13 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "output/port_output.h"
+#include "app/use_cases/test_print.h"
 #include "output/port_send_job.h"
 #include "output/status_readback.h"
-#include "output/test_documents.h"
 #include "toolkit/message_box.h"
 
 namespace pos {
 namespace {
-
-// The receipts are Chinese when the current language is registered as
-// Chinese; an unregistered language falls back to English.
-ReceiptLanguage receiptLanguage(const AppContext& context) {
-    const auto it = context.languages.find(context.languageId);
-    if (it != context.languages.end() && it->second.langId == kLangChinese) return ReceiptLanguage::Chinese;
-    return ReceiptLanguage::English;
-}
 
 // The texts of a test print's sentences by id.
 using TestPrintTexts = std::map<std::wstring, std::wstring, std::less<>>;
@@ -52,8 +43,6 @@ JobOutcomePtr AppContext::sendTestData(int selectedPort, std::shared_ptr<tk::Mes
                                  std::wstring_view(L"tip.dlgtitle")})
         texts->emplace(id, text(id));
     for (PrinterState state : everyPrinterState()) texts->emplace(statusTextId(state), text(statusTextId(state)));
-    PortSendJob job{ports[static_cast<std::size_t>(selectedPort)], testData, statusQueryOfModel(settings.listModelId),
-                    lastTestPrint, LoadStatusTexts([this](std::wstring_view id) { return text(id); })};
     // The worker tells the user through the boxes it was given, owned by the
     // main window.
     PortSendDone done = [boxes, texts, owner = mainWindow](const PortSendOutcome& outcome) {
@@ -64,18 +53,17 @@ JobOutcomePtr AppContext::sendTestData(int selectedPort, std::shared_ptr<tk::Mes
         };
         boxes->show(owner, outcomeSentence(outcome, lookup), lookup(L"tip.dlgtitle"), tk::mb::kIconInformation);
     };
-    Platform& os = platform();
-    return StartPortSendJob(jobs, std::move(job), portOutputOf(os.deviceIo, os.sockets, os.spoolerPorts),
-                            std::move(done));
+    return startTestPrint(*this, ports[static_cast<std::size_t>(selectedPort)], testData, settings.listModelId,
+                          std::move(done));
 }
 
 JobOutcomePtr AppContext::buildTestDocument(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes) {
-    BuildTestDocumentBytes(testData, settings.listModelId, receiptLanguage(*this), platform().clock);
+    testData = testPrintBytes(*this, settings.listModelId, false);
     return sendTestData(selectedPort, std::move(boxes));
 }
 
 JobOutcomePtr AppContext::buildSelfTest(int selectedPort, std::shared_ptr<tk::MessageBoxes> boxes) {
-    BuildSelfTestBytes(testData, settings.listModelId);
+    testData = testPrintBytes(*this, settings.listModelId, true);
     return sendTestData(selectedPort, std::move(boxes));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,12 +21,17 @@ struct Result {
     T value{};
     std::wstring_view operation{};  // a literal: the name lives as long as the program
     std::wstring_view textId{};     // a literal: the text the user sees for this failure; empty: none chosen
+    std::wstring argument{};        // what fills the text's %s (a switch, a path); empty: nothing
 
     [[nodiscard]] bool ok() const noexcept { return error == 0; }
-    static Result success(T v) { return Result{0, std::move(v), {}, {}}; }
-    static Result failure(Win32Error e, std::wstring_view failedCall = {}) { return Result{e, T{}, failedCall, {}}; }
-    // A failure the user is told with the given text.
-    static Result refusal(Win32Error e, std::wstring_view text) { return Result{e, T{}, {}, text}; }
+    static Result success(T v) { return Result{0, std::move(v), {}, {}, {}}; }
+    static Result failure(Win32Error e, std::wstring_view failedCall = {}) {
+        return Result{e, T{}, failedCall, {}, {}};
+    }
+    // A failure the user is told with the given text, naming `argument`.
+    static Result refusal(Win32Error e, std::wstring_view text, std::wstring argument = {}) {
+        return Result{e, T{}, {}, text, std::move(argument)};
+    }
 };
 
 // A result that carries no value.

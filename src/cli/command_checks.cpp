@@ -5,7 +5,6 @@
 #include "app/use_cases/run_log.h"
 #include "base/text.h"
 #include "cli/exit_codes.h"
-#include "engine/log_file.h"
 
 namespace pos::cli {
 namespace {
@@ -13,10 +12,17 @@ namespace {
 constexpr std::size_t kMaxPrinterName = 220;  // the spooler's limit for a local printer's name
 constexpr std::size_t kMaxAddress = 15;       // the TCP/IP monitor's address field
 
-CheckResult bad(CommandOutput& out, std::wstring_view id, std::wstring_view argument) {
+// Tells the refusal of an argument: 87.
+template <class T = Done>
+Result<T> bad(CommandOutput& out, std::wstring_view id, std::wstring argument) {
     out.tell(out.context().text(id, argument));
-    return exitcode::kBadArguments;
+    return Result<T>::refusal(exitcode::kBadArguments, id, std::move(argument));
 }
+
+CheckResult passed() { return CheckResult::success(Done{}); }
+
+// Tells a failure that is not the arguments': 1603, or the code given.
+CheckResult failed(Win32Error code = exitcode::kFailure) { return CheckResult::failure(code); }
 
 bool addressLooksValid(std::wstring_view address) {
     if (address.empty() || address.size() > kMaxAddress) return false;
@@ -40,14 +46,14 @@ CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDr
     const std::wstring id = decimal(*o.model);
     if (!out.context().catalog.models.count(*o.model)) return bad(out, L"cli.error.model", id);
     if (needsDriver && !out.context().modelDriverSets.count(*o.model)) return bad(out, L"cli.error.nodriver", id);
-    return std::nullopt;
+    return passed();
 }
 
-CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached) {
+Result<PortUse> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached) {
+    using R = Result<PortUse>;
     AppContext& c = out.context();
-    create = false;
     // Ports that could not be read say nothing about the one asked for.
-    if (const Win32Error e = readPorts(c)) return portListFailed(out, e);
+    if (const Win32Error e = readPorts(c)) return R::failure(static_cast<Win32Error>(portListFailed(out, e)));
     bool exists = false;
     for (const auto& port : c.ports) exists = exists || port.name == o.port;
     // A queue may be made on a USB port whose printer is not plugged in yet;
@@ -55,17 +61,16 @@ CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create,
     if (!exists && !mustBeAttached) exists = portExists(c, o.port);
     if (exists) {
         // An address for a port that exists would be silently ignored.
-        if (!o.address.empty()) return bad(out, L"cli.error.address", o.port);
-        return std::nullopt;
+        if (!o.address.empty()) return bad<PortUse>(out, L"cli.error.address", o.port);
+        return R::success(PortUse::Existing);
     }
     if (o.address.empty()) {
-        return o.port.rfind(L"IP_", 0) == 0 ? bad(out, L"cli.error.address", o.port)
-                                            : bad(out, L"cli.error.port", o.port);
+        return o.port.rfind(L"IP_", 0) == 0 ? bad<PortUse>(out, L"cli.error.address", o.port)
+                                            : bad<PortUse>(out, L"cli.error.port", o.port);
     }
-    if (o.port.rfind(L"IP_", 0) != 0) return bad(out, L"cli.error.port", o.port);
-    if (!addressLooksValid(o.address)) return bad(out, L"cli.error.address", o.address);
-    create = true;
-    return std::nullopt;
+    if (o.port.rfind(L"IP_", 0) != 0) return bad<PortUse>(out, L"cli.error.port", o.port);
+    if (!addressLooksValid(o.address)) return bad<PortUse>(out, L"cli.error.address", o.address);
+    return R::success(PortUse::CreateNew);
 }
 
 CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out) {
@@ -85,7 +90,7 @@ CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out) {
             case LogPathProblem::NotFullPath: return bad(out, L"cli.error.log", o.logPath);
         }
     }
-    return std::nullopt;
+    return passed();
 }
 
 CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out,
@@ -94,43 +99,36 @@ CheckResult prepareChange(const CommandOptions& o, std::wstring_view commandLine
     Session& session = out.session();
     if (!session.elevated()) {
         out.tell(c.text(L"tip.needadmin"));
-        return exitcode::kNotElevated;
+        return failed(exitcode::kNotElevated);
     }
     // 1618 tells a deployment tool to try again later: only for a lock that
     // another run holds, never for one that could not be made.
     if (const Win32Error e = acquireInstallLock(session, lock); e == err::kLockHeld) {
         out.tell(c.text(L"tip.anotherinstall"));
-        return exitcode::kAnotherInstall;
+        return failed(exitcode::kAnotherInstall);
     } else if (e != err::kSuccess) {
         out.tell(c.text(L"tip.lockfail", c.errorText(e)));
-        return exitcode::kFailure;
+        return failed();
     }
     // From here the command changes the machine: Ctrl+C or Ctrl+Break in its
     // console must not end it halfway.
     session.holdConsoleBreaks();
-    const auto opened = openLogFile(c, o.logPath, true);
-    if (!opened.ok()) {
-        out.tell(c.text(L"cli.error.log", o.logPath) + L" " + c.errorText(opened.error));
-        return exitcode::kFailure;
-    }
-    c.logFile->write(L"PosPrinterSetup " + std::wstring(commandLine), false);
-    if (c.logFile->firstError() != err::kSuccess) {
-        out.tell(c.text(L"cli.error.log", c.logFile->path()) + L" " + c.errorText(c.logFile->firstError()));
-        c.logFile.reset();
-        return exitcode::kFailure;
+    const auto log = startRunLog(c, o.logPath, L"PosPrinterSetup " + std::wstring(commandLine));
+    if (!log.ok()) {
+        out.tell(c.text(L"cli.error.log", log.argument) + L" " + c.errorText(log.error));
+        return failed();
     }
     // The command's diagnostics go to its log file too, until it ends.
     out.keepTraceCopy(traceIntoLogFile(c.logFile));
-    if (!c.logFile->heldByAnotherProcess().empty())
-        (void)out.line(c.text(L"tip.logheld", c.logFile->heldByAnotherProcess()));
-    (void)out.line(c.text(L"tip.logfileis", c.logFile->path()));
-    return std::nullopt;
+    if (!log.value.heldBy.empty()) (void)out.line(c.text(L"tip.logheld", log.value.heldBy));
+    (void)out.line(c.text(L"tip.logfileis", log.value.path));
+    return passed();
 }
 
 CheckResult createPort(const CommandOptions& o, CommandOutput& out) {
-    if (createNetworkPort(out.context(), o.port, o.address, *o.tcpPort)) return std::nullopt;
+    if (createNetworkPort(out.context(), o.port, o.address, *o.tcpPort)) return passed();
     out.fail(out.context().text(L"cli.error.portcreate", o.port));
-    return exitcode::kFailure;
+    return failed();
 }
 
 }  // namespace pos::cli

@@ -4,16 +4,26 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 
 namespace pos::cli {
 
-// An exit code when the check failed (the reason told), nothing when it passed.
-using CheckResult = std::optional<int>;
+// A check that passed, or the exit code of its refusal (a system code: 87,
+// 5, 740, 1603, 1618), the reason already told.
+using CheckResult = Outcome;
+
+// How the command goes on with the port it was given.
+enum class PortUse { Existing, CreateNew };
+
+// The exit code of a refusal: the system code it carries.
+template <class T>
+[[nodiscard]] int refusalCode(const Result<T>& refused) noexcept {
+    return static_cast<int>(refused.error);
+}
 
 // Tells that the ports could not be read, with the system's reason: 1603.
 [[nodiscard]] int portListFailed(CommandOutput& out, Win32Error error);
@@ -22,9 +32,9 @@ using CheckResult = std::optional<int>;
 [[nodiscard]] CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver);
 // The port exists (the context's ports are listed afresh; a USB port only
 // with its printer attached when `mustBeAttached`), or is a new "IP_" port
-// given with /address and /tcpport; `create` tells which. Ports that
-// cannot be read fail the check with 1603.
-[[nodiscard]] CheckResult checkPort(const CommandOptions& o, CommandOutput& out, bool& create, bool mustBeAttached);
+// given with /address and /tcpport. Ports that cannot be read fail the
+// check with 1603.
+[[nodiscard]] Result<PortUse> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached);
 // The printer name (when given) and the log file's path (when given) are
 // usable.
 [[nodiscard]] CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out);

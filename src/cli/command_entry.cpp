@@ -27,13 +27,13 @@ int runCommandLine(EntryServices& services, void* instanceHandle, std::wstring_v
     const ParsedCommand command = parseCommandLine(splitCommandLine(commandLine));
     // The install, the removal and the test print start outside programs
     // through the shell, which wants COM; nothing here needs OLE.
-    const Action action = command.options.action;
+    const Action action = command.value.action;
     const bool shell = command.ok() && (action == Action::Install || action == Action::Remove || action == Action::TestPrint);
     const ComUse com = shell ? ComUse::Com : ComUse::None;
     AppContext* context = startProcess(services, instanceHandle, com);
     if (!context) return exitcode::kFailure;
     loadStartLanguage(context->resources(), context->defaultLanguage());
-    CommandOutput out(*context, services.platform.session, services.toolkit.messageBoxes(), command.options.quiet, std::move(progressWindows));
+    CommandOutput out(*context, services.platform.session, services.toolkit.messageBoxes(), command.value.quiet, std::move(progressWindows));
     const int code = runCommand(command, commandLine, out);
     // A test print's worker may still be sending: the command waits a little
     // for it to stop (its device waits are bounded), but a worker held past

@@ -7,12 +7,13 @@
 #include "cli/exit_codes.h"
 #include "app/use_cases/install.h"
 #include "app/use_cases/removal.h"
+#include "app/use_cases/run_log.h"
 
 namespace pos::cli {
 namespace {
 
 int finish(CommandOutput& out, int code) {
-    if (out.context().logFile) out.context().logFile->write(out.context().text(L"cli.exitcode", decimal(code)), false);
+    writeRunLog(out.context(), out.context().text(L"cli.exitcode", decimal(code)), false);
     return code;
 }
 
@@ -20,12 +21,12 @@ int finish(CommandOutput& out, int code) {
 
 int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out) {
     AppContext& c = out.context();
-    bool createNewPort = false;
-    if (auto e = checkModel(o, out, true)) return *e;
-    if (auto e = checkPort(o, out, createNewPort, false)) return *e;
-    if (auto e = checkNameAndLog(o, out)) return *e;
+    if (const auto e = checkModel(o, out, true); !e.ok()) return refusalCode(e);
+    const auto port = checkPort(o, out, false);
+    if (!port.ok()) return refusalCode(port);
+    if (const auto e = checkNameAndLog(o, out); !e.ok()) return refusalCode(e);
     std::unique_ptr<NamedLock> lock;
-    if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
+    if (const auto e = prepareChange(o, commandLine, out, lock); !e.ok()) return refusalCode(e);
     InstallRequest request;
     request.modelId = *o.model;
     request.portName = o.port;
@@ -42,8 +43,8 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
         out.fail(c.text(plan.textId));
         return finish(out, exitcode::kFailure);
     }
-    if (createNewPort) {
-        if (auto e = createPort(o, out)) return finish(out, *e);
+    if (port.value == PortUse::CreateNew) {
+        if (const auto e = createPort(o, out); !e.ok()) return finish(out, refusalCode(e));
     }
 
     // The job reads the old printers and drivers itself (with /removeold);
@@ -62,10 +63,10 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
 
 int runRemove(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out) {
     AppContext& c = out.context();
-    if (auto e = checkModel(o, out, true)) return *e;
-    if (auto e = checkNameAndLog(o, out)) return *e;
+    if (const auto e = checkModel(o, out, true); !e.ok()) return refusalCode(e);
+    if (const auto e = checkNameAndLog(o, out); !e.ok()) return refusalCode(e);
     std::unique_ptr<NamedLock> lock;
-    if (auto e = prepareChange(o, commandLine, out, lock)) return *e;
+    if (const auto e = prepareChange(o, commandLine, out, lock); !e.ok()) return refusalCode(e);
     Result<InstallPlan> plan = prepareRemoval(c, RemovalRequest{*o.model});
     if (!plan.ok()) {
         out.fail(c.text(plan.textId));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "discovery/network_search.h"
+#include "cli/exit_codes.h"
 
 namespace pos::cli {
 namespace {
@@ -79,11 +79,9 @@ std::optional<std::uint32_t> number(std::wstring_view text, std::uint32_t min, s
     return value;
 }
 
+// The switch ids are literals, as a result's text id must be.
 ParsedCommand failure(std::wstring_view id, std::wstring_view argument) {
-    ParsedCommand out;
-    out.errorId = std::wstring(id);
-    out.errorArgument = std::wstring(argument);
-    return out;
+    return ParsedCommand::refusal(exitcode::kBadArguments, id, std::wstring(argument));
 }
 
 }  // namespace
@@ -127,8 +125,7 @@ std::vector<std::wstring> splitCommandLine(std::wstring_view line) {
 }
 
 ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
-    ParsedCommand parsed;
-    CommandOptions& o = parsed.options;
+    CommandOptions o;
     std::vector<const Switch*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
@@ -164,7 +161,8 @@ ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
             if (!n) return failure(L"cli.error.address", value);
             o.tcpPort = *n;
         } else if (name == L"timeout") {
-            const auto n = number(value, 1, discovery::kLongestWaitMs);
+            // Its upper limit is the search's own, checked when it runs.
+            const auto n = number(value, 1, 999999);
             if (!n) return failure(L"cli.error.timeout", value);
             o.timeoutMs = *n;
         } else if (name == L"subnet") {
@@ -192,7 +190,7 @@ ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
     if (o.action == Action::None) return failure(L"cli.error.action", L"");
     if (o.action == Action::Usage) {
         if (given.size() > 1) return failure(L"cli.error.notfor", L"/?");
-        return parsed;
+        return ParsedCommand::success(std::move(o));
     }
     const std::uint8_t bit = commandBit(o.action);
     for (const Switch* s : given)
@@ -202,7 +200,7 @@ ParsedCommand parseCommandLine(const std::vector<std::wstring>& arguments) {
     if (needsModel && !o.model) return failure(L"cli.error.required", L"/model");
     if (needsPort && o.port.empty()) return failure(L"cli.error.required", L"/port");
     if (o.address.empty() != !o.tcpPort) return failure(L"cli.error.address", o.port);
-    return parsed;
+    return ParsedCommand::success(std::move(o));
 }
 
 }  // namespace pos::cli

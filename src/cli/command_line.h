@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace pos::cli {
 
 enum class Action { None, Usage, Install, Remove, ListPorts, ListModels, ListUsb, TestPrint, Report, ListNetwork };
@@ -33,13 +35,9 @@ struct CommandOptions {
     std::optional<std::uint32_t> timeoutMs; // /list-network: each connect's and answer's limit
 };
 
-// A parse: the options, or a reason (a text id and the argument it names).
-struct ParsedCommand {
-    CommandOptions options;
-    std::wstring errorId;
-    std::wstring errorArgument;
-    [[nodiscard]] bool ok() const noexcept { return errorId.empty(); }
-};
+// A parse: the options, or the reason (87, the text id and the argument it
+// names).
+using ParsedCommand = Result<CommandOptions>;
 
 // CommandLineToArgvW's rules for the arguments after the program name:
 // blanks and tabs outside quotes separate; double quotes group; 2n

@@ -9,7 +9,6 @@
 #include "cli/command_checks.h"
 #include "cli/command_run.h"
 #include "cli/exit_codes.h"
-#include "engine/log_file.h"
 
 namespace pos::cli {
 namespace {
@@ -41,43 +40,36 @@ Win32Error usbRecords(AppContext& c, std::vector<std::wstring>& out) {
 
 }  // namespace
 
-int runList(const CommandOptions& o, CommandOutput& out) {
+int runList(const CommandOptions& o, std::wstring_view commandLine, CommandOutput& out) {
     AppContext& c = out.context();
-    std::shared_ptr<LogFile> file;
     if (!o.logPath.empty()) {
-        if (auto e = checkNameAndLog(o, out)) return *e;
+        if (const auto e = checkNameAndLog(o, out); !e.ok()) return refusalCode(e);
         // A path that passed its checks but cannot be opened fails the run,
         // as for every command: the arguments were right.
-        auto opened = openLogFile(c, o.logPath, false);
-        if (!opened.ok()) {
-            out.tell(c.text(L"cli.error.log", o.logPath) + L" " + c.errorText(opened.error));
+        const auto log = startRunLog(c, o.logPath, L"PosPrinterSetup " + std::wstring(commandLine));
+        if (!log.ok()) {
+            out.tell(c.text(L"cli.error.log", log.argument) + L" " + c.errorText(log.error));
             return exitcode::kFailure;
         }
-        file = std::move(opened.value);
     }
     std::vector<std::wstring> records;
     if (o.action == Action::ListPorts) {
         // An unread list is no empty one: a script must not take it for "no ports".
-        if (const Win32Error e = portRecords(c, records)) {
-            if (file) file->write(c.text(L"cli.error.portlist", c.errorText(e)), true);
-            return portListFailed(out, e);
-        }
+        if (const Win32Error e = portRecords(c, records)) return portListFailed(out, e);
     } else if (o.action == Action::ListModels) {
         modelRecords(c, records);
     } else if (const Win32Error e = usbRecords(c, records)) {
-        const std::wstring message = c.text(L"cli.error.usblist", c.errorText(e));
-        if (file) file->write(message, true);
-        out.fail(message);
+        out.fail(c.text(L"cli.error.usblist", c.errorText(e)));
         return exitcode::kFailure;
     }
     std::wstring all;
-    for (const auto& r : records) all += r + L"\r\n";
-    if (file) {
-        for (const auto& r : records) file->write(r, false);
-        if (file->firstError() != err::kSuccess) {
-            out.tell(c.text(L"cli.error.log", o.logPath));
-            return exitcode::kFailure;
-        }
+    for (const auto& r : records) {
+        all += r + L"\r\n";
+        writeRunLog(c, r, false);
+    }
+    if (runLogError(c) != err::kSuccess) {
+        out.tell(c.text(L"cli.error.log", o.logPath));
+        return exitcode::kFailure;
     }
     // One write: a script reading a pipe sees whole records.
     if (!all.empty()) (void)out.write(all);

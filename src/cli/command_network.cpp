@@ -40,7 +40,7 @@ int runListNetwork(const CommandOptions& o, CommandOutput& out) {
                                        });
     if (!summary.ok()) {
         if (summary.error == err::kInvalidParameter) {
-            out.tell(c.text(summary.textId, o.subnet));
+            out.tell(c.text(summary.textId, summary.argument));
             return exitcode::kBadArguments;
         }
         out.tell(c.text(summary.textId, reason(c, summary.error)));

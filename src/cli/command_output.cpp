@@ -1,5 +1,7 @@
 #include "cli/command_output.h"
 
+#include "app/use_cases/run_log.h"
+
 namespace pos::cli {
 
 bool CommandOutput::line(std::wstring_view text) {
@@ -12,7 +14,7 @@ void CommandOutput::tell(std::wstring_view text) {
 }
 
 void CommandOutput::fail(std::wstring_view text) {
-    if (context_.logFile) context_.logFile->write(text, true);
+    writeRunLog(context_, text, true);
     tell(text);
 }
 

@@ -8,15 +8,15 @@ namespace pos::cli {
 
 int runCommand(const ParsedCommand& command, std::wstring_view commandLine, CommandOutput& out) {
     if (!command.ok()) {
-        out.tell(out.context().text(command.errorId, command.errorArgument));
-        return exitcode::kBadArguments;
+        out.tell(out.context().text(command.textId, command.argument));
+        return static_cast<int>(command.error);
     }
-    const CommandOptions& o = command.options;
+    const CommandOptions& o = command.value;
     switch (o.action) {
         case Action::Usage: return runUsage(out);
         case Action::ListPorts:
         case Action::ListModels:
-        case Action::ListUsb: return runList(o, out);
+        case Action::ListUsb: return runList(o, commandLine, out);
         case Action::Install: return runInstall(o, commandLine, out);
         case Action::Remove: return runRemove(o, commandLine, out);
         case Action::TestPrint: return runTestPrint(o, out);

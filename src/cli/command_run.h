@@ -18,7 +18,7 @@ namespace pos::cli {
 
 // The parts of runCommand, each for its action (command_*.cpp).
 [[nodiscard]] int runUsage(CommandOutput& out);
-[[nodiscard]] int runList(const CommandOptions& options, CommandOutput& out);
+[[nodiscard]] int runList(const CommandOptions& options, std::wstring_view commandLine, CommandOutput& out);
 [[nodiscard]] int runInstall(const CommandOptions& options, std::wstring_view commandLine, CommandOutput& out);
 [[nodiscard]] int runRemove(const CommandOptions& options, std::wstring_view commandLine, CommandOutput& out);
 [[nodiscard]] int runTestPrint(const CommandOptions& options, CommandOutput& out);

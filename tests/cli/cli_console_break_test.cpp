@@ -53,7 +53,7 @@ TEST_P(CliConsoleBreakTest, TheJobFinishesAndTheExitCodeIsTheJobs) {
     });
 
     const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(c.line));
-    cli::CommandOutput out(context, machine.platform().session, boxes, command.options.quiet,
+    cli::CommandOutput out(context, machine.platform().session, boxes, command.value.quiet,
                            c.window ? HeadlessProgress::factory() : nullptr);
     const int exitCode = cli::runCommand(command, c.line, out);
     machine.faults.setCallHook(nullptr);

@@ -26,7 +26,7 @@ class CliProgressJobTest : public CliTest {
 protected:
     int runWithWindow(const std::wstring& line, std::function<void()> whileWaiting) {
         const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(line));
-        cli::CommandOutput out(context, machine.platform().session, boxes, command.options.quiet, HeadlessProgress::factory(std::move(whileWaiting)));
+        cli::CommandOutput out(context, machine.platform().session, boxes, command.value.quiet, HeadlessProgress::factory(std::move(whileWaiting)));
         return cli::runCommand(command, line, out);
     }
 };

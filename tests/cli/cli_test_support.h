@@ -61,7 +61,7 @@ protected:
 
     int run(const std::wstring& line) {
         const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(line));
-        cli::CommandOutput out(context, machine.platform().session, boxes, command.options.quiet);
+        cli::CommandOutput out(context, machine.platform().session, boxes, command.value.quiet);
         return cli::runCommand(command, line, out);
     }
 

@@ -37,8 +37,8 @@ TEST(CommandLineParseTest, SlashOrDashInAnyCaseWithTheirValues) {
     const auto parsed = parseCommandLine(splitCommandLine(
         L"-INSTALL /Model 7 -port IP_10.0.0.9 /Name \"Front counter\" /default /REMOVEOLD /generic "
         L"/address 10.0.0.9 /tcpport 9100 /log C:\\x.log /quiet"));
-    ASSERT_TRUE(parsed.ok()) << std::string(parsed.errorId.begin(), parsed.errorId.end());
-    const CommandOptions& o = parsed.options;
+    ASSERT_TRUE(parsed.ok()) << std::string(parsed.textId.begin(), parsed.textId.end());
+    const CommandOptions& o = parsed.value;
     EXPECT_EQ(o.action, Action::Install);
     EXPECT_EQ(o.model, 7);
     EXPECT_EQ(o.port, L"IP_10.0.0.9");
@@ -48,11 +48,11 @@ TEST(CommandLineParseTest, SlashOrDashInAnyCaseWithTheirValues) {
     EXPECT_EQ(o.tcpPort, 9100u);
     EXPECT_EQ(o.logPath, L"C:\\x.log");
 
-    EXPECT_EQ(parseCommandLine({L"/?"}).options.action, Action::Usage);
-    EXPECT_EQ(parseCommandLine({L"-list-PORTS"}).options.action, Action::ListPorts);
+    EXPECT_EQ(parseCommandLine({L"/?"}).value.action, Action::Usage);
+    EXPECT_EQ(parseCommandLine({L"-list-PORTS"}).value.action, Action::ListPorts);
     const auto test = parseCommandLine({L"/testprint", L"/model", L"11", L"/port", L"USB001", L"/self"});
     ASSERT_TRUE(test.ok());
-    EXPECT_TRUE(test.options.selfTest);
+    EXPECT_TRUE(test.value.selfTest);
 }
 
 TEST(CommandLineParseTest, BadArgumentsNameTheirReason) {
@@ -87,8 +87,9 @@ TEST(CommandLineParseTest, BadArgumentsNameTheirReason) {
     };
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(splitCommandLine(c.line));
-        EXPECT_EQ(parsed.errorId, c.errorId) << c.line;
-        EXPECT_EQ(parsed.errorArgument, c.argument) << c.line;
+        EXPECT_EQ(parsed.textId, c.errorId) << c.line;
+        EXPECT_EQ(parsed.argument, c.argument) << c.line;
+        EXPECT_EQ(parsed.error, 87u) << c.line;
     }
 }
 

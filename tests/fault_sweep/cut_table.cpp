@@ -192,7 +192,7 @@ bool about(const KnownCutFailure& k, const std::string& flow) {
 
 int runCommandLine(InstallWorld& w, const std::wstring& line) {
     const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(line));
-    cli::CommandOutput out(w.context, w.machine.platform().session, w.boxes, command.options.quiet);
+    cli::CommandOutput out(w.context, w.machine.platform().session, w.boxes, command.value.quiet);
     return cli::runCommand(command, line, out);
 }
 

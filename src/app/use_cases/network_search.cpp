@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "app/app_context.h"
+#include "base/text.h"
 
 namespace pos {
 
@@ -10,10 +11,12 @@ Result<discovery::SearchSummary> searchNetwork(AppContext& app, const NetworkSea
                                                const std::function<void(const discovery::FoundPrinter&)>& found) {
     using R = Result<discovery::SearchSummary>;
     Sockets& sockets = app.platform().sockets;
+    if (request.waitMs < 1 || request.waitMs > discovery::kLongestWaitMs)
+        return R::refusal(err::kInvalidParameter, L"cli.error.timeout", decimal(request.waitMs));
     discovery::SearchOptions search;
     if (!request.subnet.empty()) {
         const auto range = discovery::parseRange(request.subnet);
-        if (!range) return R::refusal(err::kInvalidParameter, L"cli.error.subnet");
+        if (!range) return R::refusal(err::kInvalidParameter, L"cli.error.subnet", request.subnet);
         search.ranges.push_back(*range);
     } else {
         std::vector<Ipv4Adapter> adapters;

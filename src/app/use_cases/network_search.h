@@ -19,7 +19,9 @@ struct NetworkSearchRequest {
 };
 
 // What the search came to, each printer told to `found` as it is found; or
-// why it did not run: 87 with "cli.error.subnet" (the range is no range),
+// why it did not run: 87 with "cli.error.timeout" (a wait outside 1 ms to
+// kLongestWaitMs) or "cli.error.subnet" (the range is no range), both
+// naming what was given,
 // the socket library's error with "cli.error.adapters" (the adapters could
 // not be read) or "cli.error.search" (the search could not start).
 [[nodiscard]] Result<discovery::SearchSummary> searchNetwork(

@@ -20,6 +20,31 @@ Result<std::shared_ptr<LogFile>> openLogFile(AppContext& app, std::wstring_view 
     return R::success(std::move(file));
 }
 
+Result<RunLogStart> startRunLog(AppContext& app, std::wstring_view givenPath, std::wstring_view firstLine) {
+    using R = Result<RunLogStart>;
+    const auto opened = openLogFile(app, givenPath, true);
+    if (!opened.ok()) {
+        R refused = R::failure(opened.error);
+        refused.argument = std::wstring(givenPath);
+        return refused;
+    }
+    LogFile& file = *opened.value;
+    file.write(firstLine, false);
+    if (const Win32Error e = file.firstError(); e != err::kSuccess) {
+        R refused = R::failure(e);
+        refused.argument = file.path();
+        app.logFile.reset();
+        return refused;
+    }
+    return R::success(RunLogStart{file.path(), file.heldByAnotherProcess()});
+}
+
+void writeRunLog(AppContext& app, std::wstring_view line, bool isError) {
+    if (app.logFile) app.logFile->write(line, isError);
+}
+
+Win32Error runLogError(const AppContext& app) { return app.logFile ? app.logFile->firstError() : err::kSuccess; }
+
 std::wstring defaultLogPath(const AppContext& app) {
     return app.platform().session.programDataFolder().value + L"\\" + std::wstring(kLogFolder) + L"\\" +
            std::wstring(kLogFileName);

@@ -73,7 +73,7 @@ protected:
     // Runs a command with the product's window factory, held as above.
     int runWithWindow(const std::wstring& line) {
         const cli::ParsedCommand command = cli::parseCommandLine(cli::splitCommandLine(line));
-        cli::CommandOutput out(context, machine.platform().session, boxes, command.options.quiet, [this](AppContext& app) {
+        cli::CommandOutput out(context, machine.platform().session, boxes, command.value.quiet, [this](AppContext& app) {
             ++windowsMade;
             auto held = std::make_unique<HeldProgress>(makeProgressWindow(app, boxes));
             this->held = held.get();

@@ -21,16 +21,18 @@ function(pos_expose target)
 endfunction()
 
 # A static library of every .cpp in the folder that calls it (less `EXCLUDE`),
-# seeing that folder and linking the given targets.
+# seeing that folder and linking the given targets: `LINKS` for its users
+# too (a layer whose headers show those layers' types), `PRIVATE_LINKS` for
+# itself alone (a front end: what links it sees none of what it uses).
 function(pos_folder_library target folder)
-  cmake_parse_arguments(arg "" "" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(arg "" "" "LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(name IN LISTS arg_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_link_libraries(${target} PUBLIC ${arg_LINKS})
+    target_link_libraries(${target} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${arg_LINKS})

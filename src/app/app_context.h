@@ -26,6 +26,7 @@
 #include "app/usb_printer_read.h"
 #include "app/wizard_view.h"
 #include "base/job_outcome.h"
+#include "base/result.h"
 #include "base/job_runner.h"
 #include "catalog/model_catalog.h"
 #include "catalog/model_driver_set.h"
@@ -39,9 +40,11 @@
 #include "output/test_print_record.h"
 #include "platform/platform.h"
 #include "devices/usb_printer_record.h"
+#include "discovery/search_job.h"
 #include "ports/port_entry.h"
 #include "spooler/inventory_entry.h"
 #include "spooler/removal.h"
+#include "spooler/spooler_service.h"
 #include "formats/resources/resource_manager.h"
 #include "toolkit/window/window_handle.h"
 
@@ -52,13 +55,7 @@ class MessageBoxes;
 }
 struct InstallJobEnd;
 struct InstallServices;
-namespace discovery {
-class NetworkSearchJob;
-struct FoundPrinter;
-struct SearchSummary;
-}
 struct PairingServices;
-class SpoolerStatusWatch;
 
 // What the context needs from outside: the operating system, the toolkit's
 // text table, and the view its reports go to.
@@ -160,14 +157,14 @@ public:
 
     // What the network port popup asks (app_network_port.cpp). A search of
     // the machine's own networks on `search`, asking the chosen model's
-    // status request: empty when it started, otherwise the text id that
-    // says why not. The connection test of the popup's address on the
+    // status request: refused with the text id that says why it did not
+    // start. The connection test of the popup's address on the
     // context's jobs. A new Standard TCP/IP port, unless one of that name
     // exists.
     using NetworkPrinterFound = std::function<void(const discovery::FoundPrinter&)>;
     using NetworkSearchDone = std::function<void(const discovery::SearchSummary&)>;
-    [[nodiscard]] std::wstring_view startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
-                                                       NetworkSearchDone done);
+    [[nodiscard]] Outcome startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
+                                             NetworkSearchDone done);
     JobRunner::JobId startConnectionTest(std::wstring address, std::wstring portText, ConnectionTestAnswered answered);
     enum class NetworkPortAdded { Added, NameTaken, Failed };
     [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,

@@ -9,20 +9,28 @@
 #include "output/status_readback.h"
 
 namespace pos {
+namespace {
 
-std::wstring_view AppContext::startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
-                                                 NetworkSearchDone done) {
+constexpr Win32Error kNoNetwork = 1222;  // ERROR_NO_NETWORK: no Ethernet or Wi-Fi adapter with an address
+
+}  // namespace
+
+Outcome AppContext::startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
+                                       NetworkSearchDone done) {
     Sockets& sockets = platform().sockets;
     std::vector<Ipv4Adapter> adapters;
-    if (sockets.listIpv4Adapters(adapters) != 0) return L"addnet.search.failed";
+    if (const SocketError e = sockets.listIpv4Adapters(adapters); e != 0)
+        return Outcome::refusal(static_cast<Win32Error>(e), L"addnet.search.failed");
     discovery::SearchOptions options;
     options.ranges = discovery::adapterRanges(adapters);
-    if (options.ranges.empty()) return L"addnet.search.nonetwork";
+    if (options.ranges.empty()) return Outcome::refusal(kNoNetwork, L"addnet.search.nonetwork");
     // The chosen model's status request; one without asks as receipt printers do.
     options.query = statusQueryOfModel(settings.listModelId);
     if (options.query == StatusQuery::None) options.query = StatusQuery::EscPos;
-    if (!search.start(jobs, sockets, std::move(options), std::move(found), std::move(done))) return L"addnet.search.failed";
-    return {};
+    // A search that cannot start has no thread (or one runs already).
+    if (!search.start(jobs, sockets, std::move(options), std::move(found), std::move(done)))
+        return Outcome::refusal(err::kNotEnoughMemory, L"addnet.search.failed");
+    return Outcome::success(Done{});
 }
 
 JobRunner::JobId AppContext::startConnectionTest(std::wstring address, std::wstring portText,

@@ -4,6 +4,8 @@
 #include "app/usb_printer_read.h"
 
 #include "app/app_context.h"
+#include "catalog/known_receipt_printers.h"
+#include "devices/usb_vid_pid.h"
 #include "ports/usb_port_mapping.h"
 
 namespace pos {
@@ -15,6 +17,15 @@ JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, UsbPrinte
         // After a stop the window is going or gone: nobody waits for the list.
         if (!stop.stopRequested()) deliver(printers);
     });
+}
+
+bool isSupportedUsbPrinter(const UsbPrinterRecord& record) noexcept {
+    return isKnownReceiptPrinter(record.vendorId, record.productId);
+}
+
+bool isKnownReceiptPrinterPath(std::wstring_view devicePath) noexcept {
+    std::uint16_t vendorId = 0, productId = 0;
+    return ParseVidPid(devicePath, vendorId, productId) && isKnownReceiptPrinter(vendorId, productId);
 }
 
 bool AppContext::startUsbPrinterRead(tk::WindowHandle window) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "base/job_runner.h"
@@ -22,5 +23,13 @@ using UsbPrintersDelivery = std::function<void(const std::vector<UsbPrinterRecor
 // going). kNoJob when no thread could be started. The services must outlive
 // the runner's jobs.
 [[nodiscard]] JobRunner::JobId StartUsbPrinterRead(JobRunner& jobs, UsbServices usb, UsbPrintersDelivery deliver);
+
+// The models the USB chooser's filter lets through: the known receipt
+// printers.
+[[nodiscard]] bool isSupportedUsbPrinter(const UsbPrinterRecord& record) noexcept;
+
+// The device path of an arrived device ("\\?\USB#VID_0485&PID_0055#...")
+// names a receipt printer the catalog knows.
+[[nodiscard]] bool isKnownReceiptPrinterPath(std::wstring_view devicePath) noexcept;
 
 }  // namespace pos

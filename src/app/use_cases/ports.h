@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "devices/usb_printer_record.h"
+#include "platform/spooler_ports.h"
 
 namespace pos {
 
@@ -19,6 +20,10 @@ class AppContext;
 [[nodiscard]] Win32Error readPorts(AppContext& app);
 // The spooler knows the port (a USB port too whose printer is unplugged).
 [[nodiscard]] bool portExists(AppContext& app, std::wstring_view name);
+// The longest name and address a Standard TCP/IP port takes, in characters.
+inline constexpr std::size_t kNetworkPortNameChars = PortData1::kPortNameChars;
+inline constexpr std::size_t kNetworkPortAddressChars = PortData1::kIpAddressChars;
+
 // A new Standard TCP/IP port; false when the spooler refused it.
 [[nodiscard]] bool createNetworkPort(AppContext& app, std::wstring_view name, std::wstring_view address,
                                      std::uint16_t tcpPort);

@@ -2,8 +2,7 @@
 // job runs (it waits for the job), a close during the job, and USB printers
 // plugged in while the wizard is open (when a known receipt printer arrives
 // on the settings page, the user may refresh the port list).
-#include "catalog/known_receipt_printers.h"
-#include "devices/usb_vid_pid.h"
+#include "app/usb_printer_read.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/main_window_controls.h"
 #include "toolkit/window/system_messages.h"
@@ -34,10 +33,8 @@ std::intptr_t CMainWnd::messageHandler(std::uint32_t message, std::uintptr_t wPa
 }
 
 void CMainWnd::onDeviceChange(std::uint32_t event, std::wstring_view devicePath) {
-    std::uint16_t vendorId = 0, productId = 0;
-    if (!ParseVidPid(devicePath, vendorId, productId)) return;
     if (event != tk::dbt::kDeviceArrival) return;  // a removal changes nothing
-    if (!isKnownReceiptPrinter(vendorId, productId)) return;
+    if (!isKnownReceiptPrinterPath(devicePath)) return;
     // Once the install has started the settings page is gone for good: a
     // refreshed port list would change nothing the user can see, and the
     // running job must keep the port it was started with.

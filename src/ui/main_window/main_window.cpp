@@ -6,7 +6,6 @@
 #include "ui/window_messages.h"
 #include "base/text.h"
 #include "toolkit/core/attribute_values.h"
-#include "catalog/model_catalog.h"
 #include "i18n/language_loader.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/main_window/main_window_controls.h"

@@ -11,8 +11,6 @@
 
 #include "app/app_context.h"
 #include "app/port_preference.h"
-#include "devices/usb_printer_record.h"
-#include "spooler/spooler_service.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/device_notifications.h"
 #include "toolkit/window/window_impl_base.h"

@@ -1,9 +1,10 @@
 // The settings page's port combo: what a row shows.
 #pragma once
 
+#include "app/app_context.h"
+
 #include <string>
 
-#include "ports/port_entry.h"
 
 namespace pos {
 

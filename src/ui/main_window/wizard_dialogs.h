@@ -3,10 +3,11 @@
 // argument. The popups implement this (PopupDialogs); tests script it.
 #pragma once
 
+#include "app/app_context.h"
+
 #include <string>
 #include <string_view>
 
-#include "devices/usb_printer_record.h"
 
 namespace pos {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "app/app_context.h"
 #include "app/entry.h"
-#include "devices/bluetooth_pairing.h"
 #include "toolkit/message_box.h"
 
 namespace pos {

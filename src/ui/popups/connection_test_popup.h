@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
 #include "base/job_runner.h"
 #include "base/mailbox.h"
 #include "formats/resources/resource_manager.h"
-#include "output/connection_test.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/gated_window.h"
 

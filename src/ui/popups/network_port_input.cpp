@@ -1,6 +1,6 @@
+#include "app/use_cases/ports.h"
 #include "ui/popups/network_port_input.h"
 
-#include "platform/spooler_ports.h"
 
 namespace pos {
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::uint16_t> tcpPortOfText(std::wstring_view text) noexcept {
 
 std::optional<std::wstring_view> checkNetworkPortName(std::wstring_view name) {
     if (name.empty()) return L"addnet.error.nameempty";
-    if (name.size() > PortData1::kPortNameChars) return L"addnet.error.namelong";
+    if (name.size() > kNetworkPortNameChars) return L"addnet.error.namelong";
     return std::nullopt;
 }
 
@@ -74,7 +74,7 @@ std::optional<std::wstring_view> checkPrinterAddress(std::wstring_view address) 
     const bool numeric = address.find_first_not_of(L"0123456789.") == std::wstring_view::npos;
     if (numeric ? !isDottedIpv4(address) : !isHostName(address)) return L"addnet.error.addressinvalid";
     // The monitor writes the address into its IP address field too.
-    if (address.size() > PortData1::kIpAddressChars) return L"addnet.error.addresslong";
+    if (address.size() > kNetworkPortAddressChars) return L"addnet.error.addresslong";
     return std::nullopt;
 }
 

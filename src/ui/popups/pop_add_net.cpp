@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "ui/window_messages.h"
 #include "base/text.h"
-#include "output/status_readback.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/popups/list_rows.h"
@@ -120,15 +119,15 @@ void CPopAddNet::searchNetwork() {
     if (searching()) return;
     auto mailbox = std::make_shared<SearchMailbox>();
     const tk::GatedWindow self = gatedWindow();
-    const std::wstring_view problem = app().startNetworkSearch(
+    const Outcome started = app().startNetworkSearch(
         search_,
         [mailbox, self](const discovery::FoundPrinter& p) {
             mailbox->put(p);
             (void)self.post(msg::kNetworkPrinterFound);
         },
         [self](const discovery::SearchSummary&) { (void)self.post(msg::kNetworkSearchDone); });
-    if (!problem.empty()) {
-        showTip(problem);
+    if (!started.ok()) {
+        showTip(started.textId);
         return;
     }
     mailbox_ = std::move(mailbox);

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
 #include "base/mailbox.h"
-#include "discovery/search_job.h"
 #include "ui/popups/connection_test_popup.h"
 #include "ui/popups/popup_window.h"
 

@@ -1,11 +1,10 @@
 #include "ui/popups/pop_search_spp.h"
 
 #include "app/app_context.h"
+#include "devices/bluetooth_address.h"
+#include "devices/bluetooth_settings.h"
 #include "ui/window_messages.h"
 #include "base/text.h"
-#include "devices/bluetooth_address.h"
-#include "devices/bluetooth_pairing.h"
-#include "devices/bluetooth_settings.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/popups/list_rows.h"

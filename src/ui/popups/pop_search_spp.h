@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/bluetooth_search.h"
+#include "app/app_context.h"
 #include "ui/popups/popup_window.h"
 
 namespace pos {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app_context.h"
 #include "base/mailbox.h"
-#include "devices/bluetooth_pairing.h"
 #include "platform/clock.h"
 #include "ui/popups/popup_window.h"
 

@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "ui/window_messages.h"
-#include "catalog/known_receipt_printers.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/window/system_messages.h"
@@ -32,10 +31,6 @@ tk::ListItem* rowOf(tk::Control* c) {
 }
 
 }  // namespace
-
-bool isSupportedUsbPrinter(const UsbPrinterRecord& r) noexcept {
-    return isKnownReceiptPrinter(r.vendorId, r.productId);
-}
 
 CPopShowUSB::CPopShowUSB(PopupContext context, UsbPrinterRecord& printer)
     : PopupWindow(context, /*endsProgramOnSysClose=*/true), result_(printer) {}

@@ -9,15 +9,14 @@
 
 #include <vector>
 
+#include "app/app_context.h"
+#include "app/usb_printer_read.h"
 #include "base/mailbox.h"
 #include "base/job_runner.h"
-#include "devices/usb_printer_record.h"
 #include "ui/popups/popup_window.h"
 
 namespace pos {
 
-// The models the filter lets through: the known receipt printers.
-[[nodiscard]] bool isSupportedUsbPrinter(const UsbPrinterRecord& record) noexcept;
 
 class CPopShowUSB final : public PopupWindow {
 public:

@@ -3,8 +3,8 @@
 // stack) and returns its close code with the result.
 #pragma once
 
+#include "app/app_context.h"
 #include "ui/main_window/wizard_dialogs.h"
-#include "devices/bluetooth_search.h"
 #include "toolkit/window/window_handle.h"
 #include "ui/popups/popup_window.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices/bluetooth_pairing.h"
+#include "app/app_context.h"
 #include "toolkit/message_box.h"
 #include "toolkit/window/window_impl_base.h"
 

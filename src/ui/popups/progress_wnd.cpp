@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "ui/window_messages.h"
-#include "engine/log_file.h"
 #include "toolkit/window/system_messages.h"
 #include "ui/session_end.h"
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/app_context.h"
+#include "app/use_cases/test_print.h"
 #include "base/text.h"
 #include "output/port_send_job.h"
 #include "platform/sim/scenario_file.h"
@@ -126,6 +127,37 @@ TEST_F(PortSendJobTest, NothingIsSentWithoutAValidPortSelection) {
     EXPECT_TRUE(machine.deviceIo.openedPaths.empty());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(context.testData, (std::vector<std::uint8_t>{0x1F, 0x11, 0x04, 0x00}));
+}
+
+// The command line's request: the use case waits for the send's end, tells
+// the sentence in the current language and shows no box; the context's
+// settings and test data stay as the wizard left them.
+TEST_F(PortSendJobTest, ARequestedTestPrintEndsWithItsOutcomeAndSentence) {
+    const auto limit = std::chrono::seconds(20);
+    const int chosenModel = context.settings.listModelId;
+    const auto unknown = runTestPrint(context, TestPrintRequest{11, L"USB009", false}, limit);
+    EXPECT_EQ(unknown.error, err::kInvalidParameter);
+    EXPECT_EQ(unknown.textId, L"cli.error.port");
+    EXPECT_EQ(unknown.argument, L"USB009");
+    EXPECT_TRUE(machine.deviceIo.openedPaths.empty());
+
+    const auto label = runTestPrint(context, TestPrintRequest{11, L"USB001", false}, limit);
+    ASSERT_TRUE(label.ok());
+    EXPECT_TRUE(label.value.finished);
+    EXPECT_TRUE(label.value.outcome.sent);
+    EXPECT_EQ(label.value.outcome.answer, static_cast<int>(PrinterState::Ready));
+    EXPECT_EQ(label.value.sentence, L"The printer answered: ready.");
+    EXPECT_EQ(received().size(), 848u + 3u);
+
+    const auto stalled = runTestPrint(context, TestPrintRequest{6, L"LPT1:", true}, limit);
+    ASSERT_TRUE(stalled.ok());
+    EXPECT_TRUE(stalled.value.finished);
+    EXPECT_EQ(stalled.value.outcome.answer, kNotSent);
+    EXPECT_EQ(stalled.value.sentence, kFailureText);
+
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(context.testData.empty());
+    EXPECT_EQ(context.settings.listModelId, chosenModel);
 }
 
 }  // namespace

@@ -166,9 +166,9 @@ public:
     [[nodiscard]] Outcome startNetworkSearch(discovery::NetworkSearchJob& search, NetworkPrinterFound found,
                                              NetworkSearchDone done);
     JobRunner::JobId startConnectionTest(std::wstring address, std::wstring portText, ConnectionTestAnswered answered);
-    enum class NetworkPortAdded { Added, NameTaken, Failed };
-    [[nodiscard]] NetworkPortAdded addNetworkPort(std::wstring_view name, std::wstring_view address,
-                                                  std::uint16_t tcpPort);
+    // Refused with 183 and "tip.addlanportfail2" when a port of that name
+    // exists, or the spooler's refusal with "tip.addlanportfail".
+    [[nodiscard]] Outcome addNetworkPort(std::wstring_view name, std::wstring_view address, std::uint16_t tcpPort);
 
     // The machine, for app's own use cases; the front ends never call it
     // (the build's include check refuses it there).

@@ -38,10 +38,11 @@ JobRunner::JobId AppContext::startConnectionTest(std::wstring address, std::wstr
     return StartConnectionTest(jobs, std::move(address), std::move(portText), platform().sockets, std::move(answered));
 }
 
-AppContext::NetworkPortAdded AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address,
-                                                        std::uint16_t tcpPort) {
-    if (portExists(*this, name)) return NetworkPortAdded::NameTaken;
-    return createNetworkPort(*this, name, address, tcpPort) ? NetworkPortAdded::Added : NetworkPortAdded::Failed;
+Outcome AppContext::addNetworkPort(std::wstring_view name, std::wstring_view address, std::uint16_t tcpPort) {
+    if (portExists(*this, name)) return Outcome::refusal(err::kAlreadyExists, L"tip.addlanportfail2");
+    // The port code keeps no reason for a refused port: the general failure.
+    if (!createNetworkPort(*this, name, address, tcpPort)) return Outcome::refusal(err::kGenFailure, L"tip.addlanportfail");
+    return Outcome::success(Done{});
 }
 
 }  // namespace pos

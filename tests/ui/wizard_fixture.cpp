@@ -50,7 +50,7 @@ std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage) {
     return files;
 }
 
-WizardTest::WizardTest() : context(AppServices{machine.platform(), resources, kWindowMessageView}) {
+WizardTest::WizardTest() : context(AppServices{machine.platform(), resources, view}) {
     static const auto full = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(wizardArchiveFiles()));
     archive_ = full;
     EXPECT_TRUE(resources.setResourceZip(*archive_, archive_));

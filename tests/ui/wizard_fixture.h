@@ -18,6 +18,7 @@
 #include "toolkit/headless/recording_message_boxes.h"
 #include "toolkit/headless/ui_driver.h"
 #include "ui/main_window/main_window.h"
+#include "ui/window_messages.h"
 
 namespace pos::test {
 
@@ -36,6 +37,29 @@ public:
     std::function<int(std::wstring&)> onPairBluetooth;
     std::function<int(UsbPrinterRecord&)> onChooseUsb;
     std::vector<std::wstring> opened;  // which popups opened, in order
+};
+
+// The window's view with an ear on the install log: `beforeLine` (set
+// before a job starts, read by its worker) hears each line on the thread
+// that writes it, before the window shows it.
+class ListeningView final : public WizardView {
+public:
+    void logLine(tk::WindowHandle window, std::wstring_view text, bool red, bool clear) const override {
+        if (beforeLine) beforeLine(text);
+        kWindowMessageView.logLine(window, text, red, clear);
+    }
+    void show(tk::WindowHandle window, WizardPart part, bool on) const override {
+        kWindowMessageView.show(window, part, on);
+    }
+    void selectPage(tk::WindowHandle window, int page) const override { kWindowMessageView.selectPage(window, page); }
+    void installEnded(tk::WindowHandle window, const InstallJobEnd& end) const override {
+        kWindowMessageView.installEnded(window, end);
+    }
+    void usbPrintersRead(tk::WindowHandle window, const std::vector<UsbPrinterRecord>& printers) const override {
+        kWindowMessageView.usbPrintersRead(window, printers);
+    }
+
+    std::function<void(std::wstring_view)> beforeLine;
 };
 
 // Archive path -> content: every file under skin/, and the generated driver package.
@@ -68,6 +92,7 @@ protected:
 
     sim::SimMachine machine;
     tk::ResourceManager resources;
+    ListeningView view;
     AppContext context;
     tk::RecordingMessageBoxes boxes;
     ScriptedDialogs dialogs;

@@ -100,8 +100,8 @@ TEST_F(InstallTest, FailedInstallLeavesOnlyClose) {
     EXPECT_FALSE(u.runs(L"wordedit_installInfo").empty());
 }
 
-// The close comes when the log shows the phase's line: at once (the
-// removal, before the spooler stops), the summary after the removal, the
+// The close comes when the job has written the phase's line: its first
+// (the removal, before the spooler stops), the summary after the removal, the
 // staging, the queue's creation.
 class CloseDuringInstallTest : public InstallTest, public ::testing::WithParamInterface<const wchar_t*> {};
 
@@ -113,27 +113,36 @@ TEST_P(CloseDuringInstallTest, WaitsForTheJobThenClosesTheWindow) {
     auto u = ui();
     ASSERT_TRUE(u.selected(L"option_delete_olddriver"));
     context.settings.setDefault = true;
-    // Once the phase is reached, the worker waits at its next system call
-    // until the window has been asked to close: a busy machine must not let
-    // the job end (and the window close) before the test's closes.
+    // The worker itself arms the gate when it writes the phase's line, and
+    // then waits at its next system call until the window has been asked to
+    // close. Armed by the window instead, a worker on a busy machine could
+    // write its later lines and its end while the window was still handling
+    // the phase's line, and the job would be over before the closes.
     auto gate = std::make_shared<Gate>();
     auto armed = std::make_shared<std::atomic<bool>>(false);
+    auto worker = std::make_shared<std::thread::id>();
     gate->hold();
     struct Release {
         std::shared_ptr<Gate> gate;
         ~Release() { gate->release(); }
     } release{gate};
-    machine.faults.setCallHook([gate, armed, ui = std::this_thread::get_id()](std::wstring_view, std::wstring_view) {
-        if (*armed && std::this_thread::get_id() != ui) gate->enter();
+    const std::wstring phaseLine = *phase ? text(phase) : std::wstring();
+    // The window clears the log and names the log file itself: only the
+    // worker's lines arm.
+    view.beforeLine = [armed, worker, phaseLine, ui = std::this_thread::get_id()](std::wstring_view line) {
+        if (std::this_thread::get_id() == ui || armed->load() || line.find(phaseLine) == std::wstring_view::npos)
+            return;
+        *worker = std::this_thread::get_id();
+        armed->store(true);
+    };
+    machine.faults.setCallHook([gate, armed, worker](std::wstring_view, std::wstring_view) {
+        if (armed->load() && std::this_thread::get_id() == *worker) gate->enter();
     });
     ASSERT_TRUE(u.click(L"btn_start_install"));
     ASSERT_TRUE(context.installJobRunning());
-    // Armed in the same pump that shows the phase's line: the worker's next
-    // line and its end wait for the window, which pumps nothing meanwhile.
-    ASSERT_TRUE(u.pumpUntil([&] {
-        if (!*phase || logText().find(text(phase)) != std::wstring::npos) *armed = true;
-        return armed->load();
-    }));
+    // The worker waits at the gate, past the phase's line.
+    ASSERT_TRUE(u.pumpUntil([&] { return gate->arrivals() > 0; }));
+    if (*phase) EXPECT_NE(logText().find(phaseLine), std::wstring::npos);
     // The title bar's button, then the system menu's Close, then the step's
     // own Close (the running row's at once, the finished row's once the
     // removal shows it): the window asks once and stays.
@@ -151,6 +160,7 @@ TEST_P(CloseDuringInstallTest, WaitsForTheJobThenClosesTheWindow) {
     ASSERT_TRUE(u.pumpUntil([&] { return !window->isAlive(); }, std::chrono::seconds(60)));
     context.jobs.joinAll();
     machine.faults.setCallHook(nullptr);
+    view.beforeLine = nullptr;
     EXPECT_FALSE(context.installJobRunning());
     EXPECT_EQ(tk::takeHeadlessQuitCode(), 0);
     const PrinterInfo2* created = printer(context.settings.printerName);

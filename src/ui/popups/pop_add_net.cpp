@@ -202,10 +202,9 @@ void CPopAddNet::addPort() {
     if (!fieldsAreGood(/*withName=*/true)) return;
     const std::wstring name = controlText(kName);
     const std::uint16_t port = tcpPortOfText(controlText(kPortNumber)).value_or(0);
-    switch (app().addNetworkPort(name, controlText(kAddress), port)) {
-        case AppContext::NetworkPortAdded::NameTaken: showTip(L"tip.addlanportfail2"); return;
-        case AppContext::NetworkPortAdded::Failed: showTip(L"tip.addlanportfail"); return;
-        case AppContext::NetworkPortAdded::Added: break;
+    if (const Outcome added = app().addNetworkPort(name, controlText(kAddress), port); !added.ok()) {
+        showTip(added.textId);
+        return;
     }
     result_ = name;
     close(1);

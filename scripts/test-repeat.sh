@@ -24,6 +24,7 @@ cmake --preset host >/dev/null
 cmake --build --preset host -j "$jobs"
 
 failed_log=build/host/Testing/Temporary/LastTestsFailed.log
+rm -f build/host/repeat-run-*.log  # an earlier repetition's
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 declare -A failures=()

@@ -2,9 +2,17 @@
 # The project's test command: installs what is missing, builds the host and
 # the Windows builds, runs the host tests with CTest, the Windows tests under
 # Wine in a fresh prefix, the demo's tour under Wine, and each fuzz target
-# for a bounded number of inputs.
+# for a bounded number of inputs. `scripts/test.sh --repeat N` instead runs
+# the host suite N times and lists each test that failed in any run
+# (scripts/test-repeat.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# --repeat N: only the host suite, N times, and every test that failed once.
+if [ "${1:-}" = "--repeat" ]; then
+  shift
+  exec scripts/test-repeat.sh "$@"
+fi
 
 scripts/install-deps.sh
 

@@ -24,8 +24,9 @@ JobRunner::JobId JobRunner::start(Job job) noexcept {
     try {
         // The thread waits for the lock before it runs, so `entry` is in
         // place before the job can finish and look for it.
-        entry.thread = std::thread([this, id, token, job = std::move(job)] {
+        entry.thread = std::thread([this, id, token, job = std::move(job), before = beforeEachJob_] {
             try {
+                if (before) (*before)();
                 job(token);
             } catch (...) {
                 // A job reports its own failures; an escaped exception ends
@@ -38,6 +39,15 @@ JobRunner::JobId JobRunner::start(Job job) noexcept {
         return kNoJob;
     }
     return id;
+}
+
+void JobRunner::setBeforeEachJob(std::function<void()> hook) noexcept {
+    std::lock_guard lock(mutex_);
+    try {
+        beforeEachJob_ = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+    } catch (...) {
+        beforeEachJob_ = nullptr;
+    }
 }
 
 void JobRunner::finish(JobId id) noexcept {

@@ -65,6 +65,11 @@ public:
     // limit; false, and nothing joined, when one still runs then.
     [[nodiscard]] bool joinAllFor(std::chrono::milliseconds limit) noexcept;
 
+    // Runs on each job's thread before the job does (null: nothing). Tests
+    // use it to start jobs late, so that a job's start meets the thread that
+    // started it at another point each run. Set it before the first start.
+    void setBeforeEachJob(std::function<void()> hook) noexcept;
+
 private:
     struct Entry {
         std::thread thread;
@@ -81,6 +86,7 @@ private:
     std::map<JobId, Entry> jobs_;
     JobId nextId_ = 1;
     bool closing_ = false;
+    std::shared_ptr<const std::function<void()>> beforeEachJob_;
 };
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 // The printer search against printers and SNMP agents that the tests start
 // on their own loopback addresses (each test its own block of 127.0.x.0, so
-// tests running side by side never meet): exactly the listening ports are
+// tests running side by side never meet; the full subnet's block is chosen
+// per process, away from them): exactly the listening ports are
 // found, with their state and name; peers that misbehave end in bounded
 // time with a sane row; a stop ends the search at once.
 #include <gtest/gtest-spi.h>
@@ -8,11 +9,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "discovery/candidate_queue.h"
 #include "discovery/fake_network_printers.h"
 #include "discovery/loopback_search.h"
 #include "discovery/network_search.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace pos {
 namespace {
@@ -197,28 +203,81 @@ TEST(CandidateQueueTest, HoldsNoMoreThanItsCapacityCountingTheConnectsStillInFli
 }
 
 #ifndef _WIN32
-// A subnet full of printers (1,024 listeners that never answer) ends in a
-// bounded time with every one of them found once. Host only: it needs more
-// open sockets than a Wine prefix is worth.
-TEST_F(NetworkSearchTest, AFullSubnetOfPrintersIsFoundOnceEachInBoundedTime) {
-    std::vector<SocketHandle> listeners;
-    ASSERT_EQ(sockets->startup(), 0);
-    const auto range = *discovery::parseRange(L"127.0.16.0/22");
-    for (std::uint32_t a = range.first; a <= range.last; ++a) {
-        std::uint16_t port = 9100;
-        const SocketHandle s = sockets->listenOn(discovery::toNetworkOrder(a), port);
-        ASSERT_NE(s, kInvalidSocket);
-        listeners.push_back(s);  // the system completes each connect; nobody answers
+// A /22 of listeners on port 9100 that this process holds alone. Fixed
+// addresses are shared with every other process on the machine: another
+// run of this suite (a second checkout, a CI job beside it) binding the
+// same block makes the second run's listeners fail, or, had they bound
+// first, its search meets the other's. So the block is chosen among
+// 127.64.0.0 to 127.255.255.255 (no other test listens there) from the
+// process id, and the next one is tried while any of its addresses is taken.
+class HeldSubnet {
+public:
+    explicit HeldSubnet(Sockets& sockets) : sockets_(sockets) {
+        constexpr std::uint32_t kBlocks = (256 - 64) * 64;  // /22 blocks in 127.64.0.0/10 and above
+        const std::uint32_t first = static_cast<std::uint32_t>(::getpid()) % kBlocks;
+        for (std::uint32_t tried = 0; tried < 16 && listeners_.empty(); ++tried) {
+            const std::uint32_t block = (first + tried * 977) % kBlocks;
+            base_ = (127u << 24) | ((64u + block / 64) << 16) | ((block % 64) << 10);
+            for (std::uint32_t a = base_; a < base_ + 1024; ++a) {
+                std::uint16_t port = 9100;
+                const SocketHandle s = sockets_.listenOn(discovery::toNetworkOrder(a), port);
+                if (s == kInvalidSocket) {
+                    closeAll();  // taken by someone else: the whole block is given up
+                    break;
+                }
+                listeners_.push_back(s);  // the system completes each connect; nobody answers
+            }
+        }
     }
-    SearchOptions o = loopbackOptions(L"127.0.16.0/22");
+    ~HeldSubnet() { closeAll(); }
+    HeldSubnet(const HeldSubnet&) = delete;
+    HeldSubnet& operator=(const HeldSubnet&) = delete;
+
+    [[nodiscard]] bool held() const { return listeners_.size() == 1024; }
+    [[nodiscard]] discovery::Ipv4Range range() const { return {base_, base_ + 1023}; }
+
+private:
+    void closeAll() {
+        for (SocketHandle s : listeners_) sockets_.close(s);
+        listeners_.clear();
+    }
+
+    Sockets& sockets_;
+    std::uint32_t base_ = 0;  // host byte order
+    std::vector<SocketHandle> listeners_;
+};
+
+// A subnet full of printers (1,024 listeners that never answer) is found
+// whole, each printer once: the sweep waits for the probes while their queue
+// is full instead of dropping or repeating a candidate. Host only: it needs
+// more open sockets than a Wine prefix is worth.
+//
+// It takes about 5 s; the bound is no speed figure (the benchmarks measure
+// speed) but a liveness check with room for the slowest machine: the search
+// must end before its own overall limit runs out (not timeUp), and return
+// within that limit and a wind-down at the latest. Only a hang breaks it: a
+// sweep that waits forever for room in the queue, probes that stop taking
+// candidates, a wait that ignores the search's end, or a join that never
+// returns.
+TEST_F(NetworkSearchTest, AFullSubnetOfPrintersIsFoundOnceEachInBoundedTime) {
+    ASSERT_EQ(sockets->startup(), 0);
+    std::optional<HeldSubnet> subnet(std::in_place, *sockets);
+    ASSERT_TRUE(subnet->held()) << "no /22 of 127.64.0.0/10 and above was free to listen on";
+    SearchOptions o;
+    o.ranges.push_back(subnet->range());
     o.tcpPorts = {9100};
+    o.connectLimitMs = 300;
     o.answerLimitMs = 40;
+    o.snmpPort = kTestSnmpPort;
     o.probeThreads = 16;
+    ASSERT_EQ(o.totalLimitMs, discovery::kLongestSearchMs);
+    discovery::SearchSummary summary;
     const auto began = Clock::now();
-    const auto found = test::searchLoopback(*sockets, o);
+    const auto found = test::searchLoopback(*sockets, o, nullptr, &summary);
     const auto took = Clock::now() - began;
-    for (SocketHandle s : listeners) sockets->close(s);
+    subnet.reset();
     sockets->cleanup();
+    EXPECT_FALSE(summary.timeUp);
     ASSERT_EQ(found.size(), 1024u);
     std::vector<std::uint32_t> addresses;
     for (const auto& p : found) {
@@ -227,7 +286,9 @@ TEST_F(NetworkSearchTest, AFullSubnetOfPrintersIsFoundOnceEachInBoundedTime) {
     }
     std::sort(addresses.begin(), addresses.end());
     EXPECT_EQ(std::unique(addresses.begin(), addresses.end()), addresses.end());
-    EXPECT_LT(took, std::chrono::seconds(30));
+    EXPECT_EQ(addresses.front(), o.ranges[0].first);
+    EXPECT_EQ(addresses.back(), o.ranges[0].last);
+    EXPECT_LT(took, std::chrono::milliseconds(discovery::kLongestSearchMs) + std::chrono::seconds(10));
 }
 #endif
 

@@ -1,6 +1,9 @@
 #include "ui/wizard_fixture.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <filesystem>
 #include <thread>
 
@@ -50,6 +53,31 @@ std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage) {
     return files;
 }
 
+namespace {
+
+// Up to `most` microseconds, different on each thread and each run.
+void randomPause(unsigned most) {
+    thread_local std::minstd_rand random(static_cast<unsigned>(
+        std::hash<std::thread::id>{}(std::this_thread::get_id()) ^
+        static_cast<std::size_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (most + 1)));
+}
+
+unsigned environmentNumber(const char* name) {
+    const char* text = std::getenv(name);
+    const long n = text ? std::strtol(text, nullptr, 10) : 0;
+    return n > 0 && n < 1000000 ? static_cast<unsigned>(n) : 0;
+}
+
+}  // namespace
+
+void shakeInterleavings(JobRunner& jobs, sim::SimMachine& machine) {
+    if (const unsigned ms = environmentNumber("POS_JOB_START_JITTER_MS"))
+        jobs.setBeforeEachJob([ms] { randomPause(ms * 1000); });
+    if (const unsigned us = environmentNumber("POS_CALL_JITTER_US"))
+        machine.faults.setCallHook([us](std::wstring_view, std::wstring_view) { randomPause(us); });
+}
+
 WizardTest::WizardTest() : context(AppServices{machine.platform(), resources, view}) {
     static const auto full = std::make_shared<std::vector<std::uint8_t>>(testpackage::packZip(wizardArchiveFiles()));
     archive_ = full;
@@ -59,6 +87,7 @@ WizardTest::WizardTest() : context(AppServices{machine.platform(), resources, vi
     context.languages.emplace(kLangEnglish, LanguageEntry{kLangEnglish, L"lan_en.xml"});
     tk::headless::clearModalScripts();
     (void)tk::takeHeadlessQuitCode();
+    shakeInterleavings(context.jobs, machine);
 }
 
 WizardTest::~WizardTest() {

@@ -62,6 +62,13 @@ public:
     std::function<void(std::wstring_view)> beforeLine;
 };
 
+// Random pauses that make a run meet the interleavings of a busy machine's
+// scheduler, each asked for in the environment (without them nothing
+// changes): POS_JOB_START_JITTER_MS=<n> starts each job of the runner up to
+// n ms late; POS_CALL_JITTER_US=<n> pauses each platform call of the
+// simulated machine up to n us, on whichever thread makes it.
+void shakeInterleavings(JobRunner& jobs, sim::SimMachine& machine);
+
 // Archive path -> content: every file under skin/, and the generated driver package.
 std::map<std::string, std::string> wizardArchiveFiles(bool withDriverPackage = true);
 

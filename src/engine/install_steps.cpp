@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "engine/archive_copy.h"
 #include "engine/outside_programs.h"
+#include "spooler/driver_environment.h"
 #include "spooler/inventory.h"
 
 namespace pos {
@@ -24,12 +25,16 @@ void RegisterPortMonitor(const InstallPlan& job, const InstallServices& p, const
         if (const Win32Error e = copyArchiveFileToSystemDir(resources, p.fileSystem, dll))
             log.append(log.text(L"tip.monitorcopyfail", log.errorText(e)) + L"( " + set.monitorDll + L" )", true, false);
     }
+    // Both calls name the native environment: without one the spooler takes
+    // this 32-bit caller's, "Windows NT x86", and a 64-bit system refuses
+    // it ("AddMonitor function", "DeleteMonitor function").
+    const std::wstring environment = nativeDriverEnvironment(p.system);
     // No monitor of that name yet is the usual first install, not a failure.
-    const Win32Error deleted = p.spooler.deleteMonitor(L"", set.monitorName);
+    const Win32Error deleted = p.spooler.deleteMonitor(environment, set.monitorName);
     if (deleted != err::kSuccess && deleted != spool::kUnknownPrintMonitor)
         log.append(log.text(L"tip.monitordeletefail", log.errorText(deleted)) + L"( " + set.monitorName + L" )", true,
                    false);
-    if (const Win32Error e = p.spooler.addMonitor(MonitorInfo2{set.monitorName, L"", set.monitorDll}))
+    if (const Win32Error e = p.spooler.addMonitor(MonitorInfo2{set.monitorName, environment, set.monitorDll}))
         log.append(log.text(L"tip.monitoraddfail", log.errorText(e)) + L"( " + set.monitorName + L" )", true, false);
 }
 

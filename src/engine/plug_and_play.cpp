@@ -166,8 +166,15 @@ void InstallPlugAndPlay(InstallPlan& job, const InstallServices& p, const tk::Re
         // not there is never reported as installed.
         std::unique_ptr<DeviceInfoList> list;
         if (p.pnpInstaller.createDeviceInfoList(job.mainWindow.native, list) == err::kSuccess) {
-            (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath, pnpflags::kInstallForce);
-            p.clock.sleep(100);
+            // "Device Installations on 64-Bit Systems": from this 32-bit
+            // process on a 64-bit system the call answers ERROR_IN_WOW64 and
+            // does nothing; the 64-bit device console tool below does the
+            // work there, so the call is made on a 32-bit system only.
+            if (!IsRunningUnderWow64(p.system)) {
+                (void)p.pnpInstaller.updateDriverForPlugAndPlayDevices(nullptr, kHardwareId, infPath,
+                                                                       pnpflags::kInstallForce);
+                p.clock.sleep(100);
+            }
             if (failed(runAndWait(p.fileSystem, p.shell, folder + tool,
                                   fillCommand(commands::kDevconInstall, {infPath, kHardwareId}), shellexec::kHide,
                                   job.mainWindow),

@@ -80,10 +80,12 @@ public:
 class DeviceIo {
 public:
     virtual ~DeviceIo() = default;
-    // CreateFileW for writing (share mode write, open existing, overlapped).
+    // CreateFileW for writing (share mode write, open existing, overlapped);
+    // a serial or parallel port is opened exclusively (share mode 0).
     [[nodiscard]] virtual Result<std::unique_ptr<DeviceFile>> openForWriting(const std::wstring& path) noexcept = 0;
     // CreateFileW for reading and writing (share mode read and write, open
-    // existing, overlapped): a printer that answers on the same path.
+    // existing, overlapped; a serial or parallel port exclusively): a
+    // printer that answers on the same path.
     [[nodiscard]] virtual Result<std::unique_ptr<DeviceFile>> openForReadWrite(const std::wstring& path) noexcept = 0;
     // GetDefaultCommConfigW: the default configuration of a serial port
     // named without prefix or colon ("COM3").

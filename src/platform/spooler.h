@@ -129,7 +129,9 @@ class Spooler {
 public:
     virtual ~Spooler() = default;
 
-    // EnumPrintersW level 2 with no name.
+    // EnumPrintersW level 2 with no name. "EnumPrinters function" allows
+    // PRINTER_ENUM_NETWORK (and _REMOTE) only at level 1: the spooler
+    // refuses them here.
     virtual Result<std::vector<PrinterInfo2>> enumPrinters(std::uint32_t flags) = 0;
     // EnumPrinterDriversW at level 1, 6 or 8.
     virtual Result<std::vector<DriverInfo8>> enumPrinterDrivers(std::wstring_view environment,
@@ -140,12 +142,17 @@ public:
     [[nodiscard]] virtual Win32Error addPrinterDriver(const DriverInfo6& driver, std::uint32_t flags) = 0;
     // AddPrinterW level 2; the new printer's handle is closed at once.
     [[nodiscard]] virtual Win32Error addPrinter(const PrinterInfo2& printer) = 0;
-    // winspool.drv's export with ordinal 204 (set the user's default printer).
-    // 127 when the export is missing.
+    // SetDefaultPrinterW, looked up by its name in winspool.drv (the
+    // documented export; its ordinal is no contract). 127 when missing.
     [[nodiscard]] virtual Win32Error setDefaultPrinter(std::wstring_view printerName) = 0;
     // OpenPrinterW with no data type and no device mode.
     [[nodiscard]] virtual Win32Error openPrinter(std::wstring_view printerName, std::uint32_t access,
                                                  std::unique_ptr<PrinterHandle>& printer) = 0;
+    // DeletePrinterConnectionW: removes this user's connection to another
+    // machine's shared queue ("\\server\queue"); the queue on the server
+    // stays. DeletePrinter through an open connection would delete that
+    // queue on the server instead.
+    [[nodiscard]] virtual Win32Error deletePrinterConnection(std::wstring_view printerName) = 0;
     // DeletePrinterDriverW.
     [[nodiscard]] virtual Win32Error deletePrinterDriver(std::wstring_view environment,
                                                          std::wstring_view driverName) = 0;
@@ -155,10 +162,14 @@ public:
                                                                 std::wstring_view environment) = 0;
     // InstallPrinterDriverFromPackageW, looked up by name in winspool.drv at
     // run time (127 when missing): installs a driver that the driver store
-    // holds, such as one of the system's own INF (ntprint.inf).
+    // holds. `infPath` is the INF's driver-store path; empty passes null,
+    // which names the INF files that ship with Windows (the "Generic /
+    // Text Only" driver's ntprint.inf).
     [[nodiscard]] virtual Win32Error installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,
                                                               std::wstring_view environment) = 0;
-    // AddMonitorW level 2.
+    // AddMonitorW level 2. Without an environment the spooler takes the
+    // caller's, "Windows NT x86" for this program, and a 64-bit system
+    // refuses it ("AddMonitor function"): name the native one.
     [[nodiscard]] virtual Win32Error addMonitor(const MonitorInfo2& monitor) = 0;
     // DeleteMonitorW.
     [[nodiscard]] virtual Win32Error deleteMonitor(std::wstring_view environment, std::wstring_view monitorName) = 0;

@@ -59,6 +59,8 @@ inline constexpr Win32Error kLockHeld = 1618;
 // The setup API's own codes (APPLICATION_ERROR_MASK | ERROR_SEVERITY_ERROR).
 inline constexpr Win32Error kNoDriverSelected = 0xE0000203;
 inline constexpr Win32Error kNoSuchDevInst = 0xE000020B;
+// ERROR_IN_WOW64: a 32-bit process on a 64-bit system may not do this.
+inline constexpr Win32Error kInWow64 = 0xE0000235;
 }  // namespace err
 
 // Errors of the print spooler.

@@ -12,7 +12,6 @@ namespace pos {
 namespace {
 
 constexpr std::uint32_t kLocalAndConnections = spool::kEnumLocal | spool::kEnumConnections;  // 6
-constexpr std::uint32_t kAllPrinters = kLocalAndConnections | spool::kEnumNetwork;            // 0x46
 
 // The installed drivers of one environment at level 8 (Vista or later) or
 // 6, appended to `out`; 0 or the spooler's error.
@@ -92,10 +91,15 @@ Win32Error readInstalledLists(const InventoryServices& os, std::vector<Inventory
 }
 
 bool printerExists(Spooler& spooler, std::wstring_view printerName) {
-    const auto printers = spooler.enumPrinters(kAllPrinters);
+    // The names AddPrinterW would collide with: this machine's printers and
+    // this user's connections. "EnumPrinters function" allows
+    // PRINTER_ENUM_NETWORK only at level 1 (and the domain's printers take
+    // no name here); at level 2 the whole call is refused. The spooler
+    // compares printer names without regard to case.
+    const auto printers = spooler.enumPrinters(kLocalAndConnections);
     if (!printers.ok()) return false;
     for (const auto& p : printers.value)
-        if (p.printerName == printerName) return true;
+        if (equalsNoCase(p.printerName, printerName)) return true;
     return false;
 }
 

@@ -48,7 +48,9 @@ struct InventoryServices {
 // take an unread list for an empty one.
 [[nodiscard]] Win32Error readInstalledLists(const InventoryServices& os, std::vector<InventoryEntry>& drivers,
                                             std::vector<InventoryEntry>& printers);
-// Is there a local, connected or network printer of exactly that name?
+// Is there a local printer or a connection of that name (any letter case,
+// as the spooler compares)? A list that cannot be read answers no: the
+// spooler's own refusal of the name then says why.
 [[nodiscard]] bool printerExists(Spooler& spooler, std::wstring_view printerName);
 // Is a driver of that name (ignoring case) installed?
 [[nodiscard]] bool driverExists(Spooler& spooler, SystemInfo& system, std::wstring_view driverName);

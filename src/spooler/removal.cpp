@@ -21,6 +21,10 @@ bool containsNoCase(std::wstring_view text, const std::wstring& lowerNeedle) {
 
 }  // namespace
 
+bool isPrinterConnection(std::wstring_view printerName) {
+    return printerName.size() > 2 && printerName[0] == L'\\' && printerName[1] == L'\\';
+}
+
 void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry>& installedDrivers,
                       const std::vector<InventoryEntry>& installedPrinters,
                       std::set<std::wstring>& driversToDelete, std::list<std::wstring>& printersToDelete) {
@@ -91,11 +95,19 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
 
     for (const auto& printerName : printersToDelete) {
         log.append(log.text(L"tip.startdeleteprinter", printerName), false, false);
-        std::unique_ptr<PrinterHandle> printer;
-        Win32Error code = os.spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer);
-        if (code == err::kSuccess) {
-            code = printer->deletePrinter();
-            printer.reset();  // ClosePrinter
+        Win32Error code = err::kSuccess;
+        if (isPrinterConnection(printerName)) {
+            // "DeletePrinter function" deletes the printer object itself:
+            // through a connection, the shared queue on its server. Only
+            // the connection is this machine's to remove.
+            code = os.spooler.deletePrinterConnection(printerName);
+        } else {
+            std::unique_ptr<PrinterHandle> printer;
+            code = os.spooler.openPrinter(printerName, spool::kPrinterAllAccess, printer);
+            if (code == err::kSuccess) {
+                code = printer->deletePrinter();
+                printer.reset();  // ClosePrinter
+            }
         }
         if (code == err::kSuccess)
             log.append(log.text(L"tip.deletesuccess", printerName), false, false);

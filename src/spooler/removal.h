@@ -19,6 +19,11 @@
 
 namespace pos {
 
+// Whether a printer of the list is a connection to another machine's shared
+// queue ("\\server\queue", as EnumPrintersW names it under
+// PRINTER_ENUM_CONNECTIONS): a local printer's name holds no backslash.
+[[nodiscard]] bool isPrinterConnection(std::wstring_view printerName);
+
 // Fills the lists afresh: every installed driver whose name contains the
 // model's driver name (any letter case), and every printer that uses such a
 // driver. An empty driver name selects nothing.
@@ -44,7 +49,8 @@ struct RemovalServices {
     Registry& registry;  // where the services stopped with the spooler are kept until they run again
 };
 
-// Deletes the printers, then (after restarting the spooler, so that it lets
+// Deletes the printers (a connection to another machine's queue by removing
+// the connection, never the queue on its server), then (after restarting the spooler, so that it lets
 // go of their files) the drivers of driversToDelete that are installed under
 // exactly that name, in every environment the list shows them in (the
 // native one first), each with its package from Vista on. Every step is a

@@ -175,6 +175,33 @@ TEST_F(StagingTest, EachFailedStepOfThePortMonitorGetsItsRedLine) {
     }
 }
 
+TEST_F(StagingTest, ThePortMonitorIsRegisteredInTheNativeEnvironment) {
+    // Without an environment the spooler takes this 32-bit caller's, and a
+    // 64-bit system refuses a monitor for "Windows NT x86".
+    ModelDriverSet& set = context.modelDriverSets.at(context.settings.modelId);
+    set.monitorName = L"Corvalen Port";
+    set.monitorDll = L"cvport.dll";
+    const struct {
+        std::uint16_t architecture;
+        const wchar_t* environment;
+    } cases[] = {{arch::kAmd64, L"Windows x64"}, {arch::kX86, L"Windows NT x86"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.environment));
+        messages.clear();
+        machine.os.nativeArchitecture = c.architecture;
+        machine.spooler.monitors = {MonitorInfo2{L"Corvalen Port", c.environment, L"old.dll"}};
+        registerPortMonitor(context);
+        ASSERT_EQ(machine.spooler.monitors.size(), 1u);
+        EXPECT_EQ(machine.spooler.monitors[0].environment, c.environment);
+        EXPECT_EQ(machine.spooler.monitors[0].dllName, L"cvport.dll");
+        for (const auto& line : redTexts()) EXPECT_EQ(line.rfind(fillFormat(text(L"tip.monitorcopyfail"), L""), 0), 0u);
+    }
+    // The simulated spooler answers as Windows does.
+    machine.os.nativeArchitecture = arch::kAmd64;
+    EXPECT_EQ(machine.platform().spooler.addMonitor({L"Other", L"", L"o.dll"}), spool::kInvalidEnvironment);
+    EXPECT_EQ(machine.platform().spooler.deleteMonitor(L"", L"Corvalen Port"), spool::kInvalidEnvironment);
+}
+
 TEST_F(StagingTest, NoDriverDirectoryEndsTheStep) {
     machine.faults.add(sim::FaultRule{L"GetPrinterDriverDirectoryW", L"", 1722, -1, 0});
     InstallResult result;

@@ -131,11 +131,10 @@ TEST_F(PlugAndPlayTest, FallsBackToTheDeviceInstallerAndTheConsoleTool) {
     EXPECT_EQ(lines[2], tool + L"| install \"" + inf + L"\" \"USBPRINT\\MQ-TSPL-7319\" ");
     EXPECT_EQ(lines[3], tool + L"| /r remove  \"USBPRINT\\MQ-TSPL-7319\" ");
     EXPECT_EQ(machine.shell.runs[2].show, 0);
-    ASSERT_EQ(machine.pnp.updates.size(), 1u);
-    EXPECT_EQ(machine.pnp.updates[0].hardwareId, L"USBPRINT\\MQ-TSPL-7319");
-    EXPECT_EQ(machine.pnp.updates[0].infPath, inf);
-    EXPECT_EQ(machine.pnp.updates[0].flags, 1u);
-    EXPECT_EQ(machine.pnp.updates[0].parentWindow, nullptr);
+    // From this 32-bit program on x64 the device installer answers
+    // ERROR_IN_WOW64 and does nothing: it is not asked; the 64-bit tool
+    // installs.
+    EXPECT_TRUE(machine.pnp.updates.empty());
     EXPECT_EQ(machine.pnp.infoListsCreated, 1);
     EXPECT_EQ(machine.pnp.infoListsDestroyed, 1);
     EXPECT_EQ(context.settings.printerName, L"RX-POS58 2");
@@ -156,6 +155,12 @@ TEST_F(PlugAndPlayTest, WindowsXpSkipsTheCertificateAndUsesTheXpTool) {
     EXPECT_EQ(lines[0].substr(0, lines[0].find(L'|')), std::wstring(kSystem) + L"\\rundll32.exe");
     EXPECT_EQ(lines[1].substr(0, lines[1].find(L'|')), L"C:\\Program Files\\Corvalen\\TSPLDriver\\devconXP32.exe");
     EXPECT_TRUE(result.printerCreated);  // the console tool installed it
+    // On a 32-bit system the device installer is asked first.
+    ASSERT_EQ(machine.pnp.updates.size(), 1u);
+    EXPECT_EQ(machine.pnp.updates[0].hardwareId, L"USBPRINT\\MQ-TSPL-7319");
+    EXPECT_EQ(machine.pnp.updates[0].infPath, L"C:\\Program Files\\Corvalen\\TSPLDriver\\RXPOS58.inf");
+    EXPECT_EQ(machine.pnp.updates[0].flags, 1u);
+    EXPECT_EQ(machine.pnp.updates[0].parentWindow, nullptr);
 }
 
 TEST_F(PlugAndPlayTest, ADriverStillMissingEndsThePathAndDeletesTheFolder) {

@@ -81,11 +81,34 @@ TEST(InventoryTest, NameTestsCompareAsTheWizardNeeds) {
     loadMachine(m, kX64Machine);
     Platform& p = m.platform();
     EXPECT_TRUE(printerExists(p.spooler, L"RX-POS58"));
-    EXPECT_FALSE(printerExists(p.spooler, L"rx-pos58"));   // printer names: exact
+    EXPECT_TRUE(printerExists(p.spooler, L"rx-pos58"));    // the spooler's names ignore case too
     EXPECT_FALSE(printerExists(p.spooler, L"RX-POS5"));
     EXPECT_TRUE(driverExists(p.spooler, p.system, L"rx-pos58"));     // driver names: ignoring case
     EXPECT_TRUE(driverExists(p.spooler, p.system, L"RX-POS80"));
     EXPECT_FALSE(driverExists(p.spooler, p.system, L"RX-POS"));
+}
+
+TEST(InventoryTest, APrinterNameIsTakenWhenALocalPrinterOrAConnectionHasItInAnyCase) {
+    // The spooler refuses PRINTER_ENUM_NETWORK at level 2: asked with it,
+    // every name would seem free and AddPrinterW would then fail with 1802.
+    sim::SimMachine m;
+    loadMachine(m, R"(<machine><os architecture="x64" version="10.0"/><spooler>
+        <driver name="RX-POS58" environment="Windows x64"/>
+        <printer name="RX-POS58" driver="RX-POS58" port="USB001"/>
+        <printer name="\\srv\Kitchen" driver="RX-POS58" port="IP_10.0.0.9" attributes="16"/>
+        </spooler></machine>)");
+    Spooler& s = m.platform().spooler;
+    const struct {
+        const wchar_t* name;
+        bool taken;
+    } cases[] = {{L"RX-POS58", true}, {L"rx-pos58", true}, {L"\\\\SRV\\kitchen", true},
+                 {L"RX-POS58 (1)", false}, {L"Kitchen", false}};
+    for (const auto& c : cases) EXPECT_EQ(printerExists(s, c.name), c.taken) << wideToUtf8(c.name);
+    // The simulated spooler answers as Windows does.
+    EXPECT_EQ(s.enumPrinters(spool::kEnumLocal | spool::kEnumConnections | spool::kEnumNetwork).error,
+              err::kInvalidLevel);
+    ASSERT_EQ(s.enumPrinters(spool::kEnumLocal).value.size(), 1u);
+    ASSERT_EQ(s.enumPrinters(spool::kEnumConnections).value.size(), 1u);
 }
 
 TEST(InventoryTest, FailuresGiveEmptyAnswers) {

@@ -132,6 +132,24 @@ TEST_F(RemovalTest, FailuresAreLoggedInRedWithTheSystemReasonAndTheRunGoesOn) {
     EXPECT_EQ(m.spooler.drivers.size(), 2u);
 }
 
+TEST_F(RemovalTest, AConnectionToAServersQueueIsRemovedAndTheQueueOnTheServerStays) {
+    // The user's connection to the shop server's receipt queue uses the
+    // model's driver too. Deleting it through an open handle would delete
+    // the server's shared queue for every till that prints to it.
+    prepare(R"(<machine><clock tick="1000"/><spooler default="\\shop-srv\Receipt">
+        <driver name="RX-POS58" environment="Windows x64"/>
+        <printer name="Till" driver="RX-POS58" port="USB001"/>
+        <printer name="\\shop-srv\Receipt" driver="RX-POS58" port="IP_10.0.0.9" attributes="16"/>
+        </spooler></machine>)");
+    EXPECT_THAT(context.printersToDelete, ElementsAre(L"Till", L"\\\\shop-srv\\Receipt"));
+    removeOldDrivers(context);
+    EXPECT_THAT(window.lines(), ::testing::IsSupersetOf({L"Start deleting printer:\\\\shop-srv\\Receipt",
+                                                         L"Delete success:\\\\shop-srv\\Receipt "}));
+    EXPECT_TRUE(m.spooler.deletedServerQueues.empty());  // the server's queue is untouched
+    EXPECT_TRUE(m.spooler.printers.empty());             // the connection and the local queue are gone
+    EXPECT_EQ(m.spooler.defaultPrinter, L"");
+}
+
 TEST_F(RemovalTest, ASpoolerThatWillNotStopOrStartIsReportedAndDriversAreStillTried) {
     struct Case {
         const char* service;

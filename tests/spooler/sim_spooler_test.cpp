@@ -3,6 +3,7 @@
 // driver, rights and a running spooler are required.
 #include <gtest/gtest.h>
 
+#include "platform/sim/scenario_writer.h"
 #include "platform/sim/sim_spooler.h"
 #include "spooler_test_support.h"
 
@@ -72,8 +73,12 @@ TEST(SimSpoolerTest, QueuesNeedTheNativeDriverAndBecomeDefault) {
     EXPECT_EQ(s.setDefaultPrinter(L"Nope"), spool::kInvalidPrinterName);
     m.spooler.defaultExport = false;
     EXPECT_EQ(s.setDefaultPrinter(L"RX-POS58"), err::kProcNotFound);
-    EXPECT_EQ(s.addMonitor({L"MQ Monitor", L"", L"mqmon.dll"}), err::kSuccess);
-    EXPECT_EQ(s.deleteMonitor(L"", L"MQ Monitor"), err::kSuccess);
+    // A monitor for the machine's own environment; without one the 32-bit
+    // caller's "Windows NT x86" is refused on x64.
+    EXPECT_EQ(s.addMonitor({L"MQ Monitor", L"", L"mqmon.dll"}), spool::kInvalidEnvironment);
+    EXPECT_EQ(s.addMonitor({L"MQ Monitor", L"Windows x64", L"mqmon.dll"}), err::kSuccess);
+    EXPECT_EQ(s.deleteMonitor(L"", L"MQ Monitor"), spool::kInvalidEnvironment);
+    EXPECT_EQ(s.deleteMonitor(L"Windows x64", L"MQ Monitor"), err::kSuccess);
 }
 
 TEST(SimSpoolerTest, WithoutRightsOrARunningSpoolerChangesAreRefused) {
@@ -113,6 +118,35 @@ TEST(SimSpoolerTest, StateDumpReadsLikeTheScenario) {
         L"<spooler default=\"P\">", L"  <printer name=\"P\" driver=\"D\" port=\"LPT1:\"/>",
         L"  <driver name=\"D\" environment=\"Windows x64\" inf=\"C:\\d.inf\"/>", L"  <package inf=\"C:\\d.inf\"/>",
         L"</spooler>"}));
+}
+
+}  // namespace
+}  // namespace pos
+
+namespace pos {
+namespace {
+
+TEST(SimSpoolerTest, DeletePrinterThroughAConnectionDeletesTheServersQueueAndTheConnectionStays) {
+    sim::SimMachine m;
+    loadMachine(m, R"(<machine><spooler>
+        <driver name="D" environment="Windows x64"/>
+        <printer name="\\srv\Kitchen" driver="D" port="IP_10.0.0.9" attributes="16"/></spooler></machine>)");
+    Spooler& s = m.platform().spooler;
+    std::unique_ptr<PrinterHandle> printer;
+    ASSERT_EQ(s.openPrinter(L"\\\\srv\\Kitchen", spool::kPrinterAllAccess, printer), err::kSuccess);
+    EXPECT_EQ(printer->deletePrinter(), err::kSuccess);
+    printer.reset();
+    EXPECT_EQ(m.spooler.deletedServerQueues, std::vector<std::wstring>{L"\\\\srv\\Kitchen"});
+    EXPECT_EQ(m.spooler.printers.size(), 1u);
+    // A saved machine keeps what happened on the server.
+    sim::SimMachine again;
+    loadMachine(again, sim::writeScenario(m));
+    EXPECT_EQ(again.spooler.deletedServerQueues, m.spooler.deletedServerQueues);
+    // The connection itself goes with DeletePrinterConnectionW, which a
+    // local printer is not.
+    EXPECT_EQ(s.deletePrinterConnection(L"\\\\SRV\\kitchen"), err::kSuccess);
+    EXPECT_TRUE(m.spooler.printers.empty());
+    EXPECT_EQ(s.deletePrinterConnection(L"\\\\srv\\Kitchen"), spool::kInvalidPrinterName);
 }
 
 }  // namespace

@@ -122,3 +122,52 @@ TEST(Win32PlatformTest, ComStartsAndStops) {
 
 }  // namespace
 }  // namespace pos
+
+#include <objbase.h>
+
+#include <thread>
+
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_shell.h"
+
+namespace pos {
+namespace {
+
+// Starts cmd /c exit 0 through the shell on this thread and waits for it.
+Win32Error runExitZero() {
+    win32::Win32FileSystem files;
+    const auto cmd = systemProgramPath(files, L"cmd.exe");
+    if (!cmd.ok()) return cmd.error;
+    ShellExecuteRequest request;
+    request.verb = L"open";
+    request.file = cmd.value;
+    request.parameters = L"/c exit 0";
+    request.show = shellexec::kHide;
+    std::unique_ptr<ShellProcess> process;
+    win32::Win32Shell shell;
+    if (const Win32Error e = shell.execute(request, process)) return e;
+    return process ? process->wait(30000) : 0;
+}
+
+TEST(Win32ShellTest, AStartOnAJobThreadLeavesTheThreadsComAsItFoundIt) {
+    // A thread without COM: the start initialises it for itself and
+    // uninitialises it again.
+    std::thread([] {
+        EXPECT_EQ(runExitZero(), 0u);
+        const HRESULT after = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        EXPECT_EQ(after, S_OK);  // nothing was left initialised
+        if (SUCCEEDED(after)) ::CoUninitialize();
+    }).join();
+    // A thread in the multithreaded apartment keeps it.
+    std::thread([] {
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        EXPECT_EQ(runExitZero(), 0u);
+        const HRESULT again = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(again, S_FALSE);
+        if (SUCCEEDED(again)) ::CoUninitialize();
+        ::CoUninitialize();
+    }).join();
+}
+
+}  // namespace
+}  // namespace pos

@@ -66,6 +66,27 @@ TEST(Win32SpoolerTest, PackageDeletionReportsAMissingFunction) {
     ::FreeLibrary(winspool);
 }
 
+TEST(Win32SpoolerTest, TheDefaultPrinterIsSetThroughTheNamedExport) {
+    // Found by its name, the export answers for itself: a printer that is
+    // not there is refused with the spooler's reason, not 127.
+    win32::Win32Spooler spooler;
+    const Win32Error e = spooler.setDefaultPrinter(L"No such printer 7f3a");
+    EXPECT_NE(e, 0u);
+    EXPECT_NE(e, 127u);
+}
+
+TEST(Win32SpoolerTest, EveryListedPrinterExistsInAnyLetterCase) {
+    // The check asks at level 2 with the flags the spooler takes there.
+    win32::Win32Spooler spooler;
+    const auto printers = spooler.enumPrinters(spool::kEnumLocal | spool::kEnumConnections);
+    ASSERT_TRUE(printers.ok()) << printers.error;
+    for (const auto& p : printers.value) {
+        EXPECT_TRUE(printerExists(spooler, p.printerName)) << wideToUtf8(p.printerName);
+        EXPECT_TRUE(printerExists(spooler, toLowerAscii(p.printerName))) << wideToUtf8(p.printerName);
+    }
+    EXPECT_FALSE(printerExists(spooler, L"No such printer 7f3a"));
+}
+
 TEST(Win32SpoolerTest, InventoryOnTheRealSpooler) {
     win32::Win32Platform platform;
     Platform& p = platform.platform();

@@ -114,6 +114,13 @@ bool readPrinter(ScenarioContext& ctx, const tk::XmlElement& e) {
     auto attributes = ctx.integer(e, L"attributes", spool::kAttributeLocal);
     if (!attributes) return false;
     p.attributes = static_cast<std::uint32_t>(*attributes);
+    // A connection ("\\server\queue") whose queue on the server was deleted.
+    const std::wstring serverQueue = e.attributeOr(L"serverqueue", L"");
+    if (!serverQueue.empty()) {
+        if (serverQueue != L"deleted" || !isConnectionName(p.printerName))
+            return ctx.fail(L"<printer serverqueue> is \"deleted\", on a connection only");
+        ctx.machine.spooler.deletedServerQueues.push_back(p.printerName);
+    }
     ctx.machine.spooler.printers.push_back(std::move(p));
     return true;
 }

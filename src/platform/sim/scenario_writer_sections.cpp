@@ -79,6 +79,7 @@ void writeSpoolerSection(ScenarioXmlOut& out, SimMachine& m) {
             .attr(L"comment", p.comment)
             .attr(L"location", p.location)
             .attr(L"attributes", p.attributes);
+        if (serverQueueDeleted(s, p.printerName)) out.attr(L"serverqueue", L"deleted");
         out.close();
     }
     for (const auto& mon : s.monitors)

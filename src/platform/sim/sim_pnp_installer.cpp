@@ -40,6 +40,11 @@ DriverUpdateResult SimPnpInstaller::updateDriverForPlugAndPlayDevices(void* pare
     SimDriverUpdateCall call{parentWindow, std::wstring(hardwareId), std::wstring(infPath), flags, 0};
     if (auto e = m_.faults.take(L"UpdateDriverForPlugAndPlayDevicesW", hardwareId)) {
         call.error = *e;
+    } else if (m_.os.is64Bit()) {
+        // "Device Installations on 64-Bit Systems": this 32-bit program on a
+        // 64-bit system is answered ERROR_IN_WOW64; only a 64-bit process
+        // may update the drivers.
+        call.error = err::kInWow64;
     } else {
         bool present = false;
         for (const auto& id : m_.pnp.presentHardwareIds) present = present || equalsNoCase(id, hardwareId);

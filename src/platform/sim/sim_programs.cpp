@@ -22,12 +22,16 @@ bool isSystemProgram(const std::wstring& name) {
     return name == L"rundll32.exe" || name == L"certutil.exe" || name == L"cmd.exe";
 }
 
-// The system's programs are in its system directory; any other program is
-// the file at its path.
+// The system's programs are in its system directory, and on a 64-bit
+// system also in Sysnative, the name under which this 32-bit program sees
+// the 64-bit system directory ("File System Redirector"); any other
+// program is the file at its path.
 bool programExists(SimMachine& m, const std::wstring& file, const std::wstring& name) {
     const auto slash = file.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return isSystemProgram(name);
-    if (isSystemProgram(name) && equalsNoCase(file.substr(0, slash), m.files.windowsFolder + L"\\system32"))
+    const std::wstring folder = file.substr(0, slash);
+    if (isSystemProgram(name) && (equalsNoCase(folder, m.files.windowsFolder + L"\\system32") ||
+                                  (m.os.is64Bit() && equalsNoCase(folder, m.files.windowsFolder + L"\\Sysnative"))))
         return true;
     return simFileContent(m, file).has_value();
 }

@@ -17,6 +17,7 @@ constexpr std::uint32_t kDelete = 0x10000;
 constexpr std::uint32_t kWriteDac = 0x40000;
 constexpr std::uint32_t kWriteOwner = 0x80000;
 using err::kInvalidLevel;
+constexpr std::uint32_t kEnumRemote = 0x10;
 constexpr Win32Error kMonitorAlreadyInstalled = spool::kPrintMonitorAlreadyInstalled;
 constexpr Win32Error kUnknownMonitor = spool::kUnknownPrintMonitor;
 
@@ -32,6 +33,13 @@ bool driverInstalled(SimMachine& m, std::wstring_view environment, std::wstring_
     return std::any_of(m.spooler.drivers.begin(), m.spooler.drivers.end(), [&](const DriverInfo8& d) {
         return equalsNoCase(d.environment, environment) && equalsNoCase(d.name, name);
     });
+}
+
+// Whether a monitor call's environment (empty: the calling 32-bit
+// process's own) is the machine's native one.
+bool nativeMonitorEnvironment(SimMachine& m, std::wstring_view environment) {
+    const SimDriverEnvironment* env = findEnvironment(m, environment);
+    return env && equalsNoCase(env->name, nativeSpoolerEnvironment(m));
 }
 
 // The fields an enumeration level carries.
@@ -92,6 +100,14 @@ public:
                                      [&](const PrinterInfo2& p) { return equalsNoCase(p.printerName, name_); });
         if (it == list.end()) return err::kInvalidHandle;
         if (!(access_ & kDelete)) return err::kAccessDenied;
+        // "DeletePrinter function" deletes the printer object the handle
+        // names. Through a connection that is the shared queue on its
+        // server: it goes there, for every user of it, and this machine's
+        // connection is left pointing at nothing.
+        if (isConnectionName(it->printerName)) {
+            if (!serverQueueDeleted(m_.spooler, name_)) m_.spooler.deletedServerQueues.push_back(it->printerName);
+            return err::kSuccess;
+        }
         if (equalsNoCase(m_.spooler.defaultPrinter, it->printerName)) m_.spooler.defaultPrinter.clear();
         list.erase(it);
         return err::kSuccess;
@@ -106,13 +122,25 @@ private:
 
 }  // namespace
 
+bool isConnectionName(std::wstring_view printerName) { return printerName.substr(0, 2) == L"\\\\"; }
+
+bool serverQueueDeleted(const SimSpoolerState& spooler, std::wstring_view connection) {
+    return std::any_of(spooler.deletedServerQueues.begin(), spooler.deletedServerQueues.end(),
+                       [&](const std::wstring& q) { return equalsNoCase(q, connection); });
+}
+
 Result<std::vector<PrinterInfo2>> SimSpooler::enumPrinters(std::uint32_t flags) {
     using R = Result<std::vector<PrinterInfo2>>;
     Lock lock(m_.mutex);
     if (auto e = m_.faults.take(L"EnumPrintersW")) return R::failure(*e);
     if (!spoolerServiceRunning(m_)) return R::failure(spool::kRpcServerUnavailable);
-    if (!(flags & (spool::kEnumLocal | spool::kEnumConnections))) return R::success({});
-    return R::success(m_.spooler.printers);
+    // "EnumPrinters function": PRINTER_ENUM_NETWORK and PRINTER_ENUM_REMOTE
+    // are valid only at level 1; this call is level 2.
+    if (flags & (spool::kEnumNetwork | kEnumRemote)) return R::failure(kInvalidLevel);
+    std::vector<PrinterInfo2> out;
+    for (const auto& p : m_.spooler.printers)
+        if (flags & (isConnectionName(p.printerName) ? spool::kEnumConnections : spool::kEnumLocal)) out.push_back(p);
+    return R::success(std::move(out));
 }
 
 Result<std::vector<DriverInfo8>> SimSpooler::enumPrinterDrivers(std::wstring_view environment, std::uint32_t level) {
@@ -229,6 +257,22 @@ Win32Error SimSpooler::openPrinter(std::wstring_view printerName, std::uint32_t 
     return err::kSuccess;
 }
 
+Win32Error SimSpooler::deletePrinterConnection(std::wstring_view printerName) {
+    Lock lock(m_.mutex);
+    if (auto e = m_.faults.take(L"DeletePrinterConnectionW", printerName)) return *e;
+    if (!spoolerServiceRunning(m_)) return spool::kRpcServerUnavailable;
+    // "DeletePrinterConnection function": the user's connection goes, the
+    // server's queue stays. A local printer is no connection.
+    auto& list = m_.spooler.printers;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const PrinterInfo2& p) {
+        return isConnectionName(p.printerName) && equalsNoCase(p.printerName, printerName);
+    });
+    if (it == list.end()) return spool::kInvalidPrinterName;
+    if (equalsNoCase(m_.spooler.defaultPrinter, it->printerName)) m_.spooler.defaultPrinter.clear();
+    list.erase(it);
+    return err::kSuccess;
+}
+
 Win32Error SimSpooler::deletePrinterDriver(std::wstring_view environment, std::wstring_view driverName) {
     Lock lock(m_.mutex);
     if (auto e = m_.faults.take(L"DeletePrinterDriverW", driverName)) return *e;
@@ -274,6 +318,11 @@ Win32Error SimSpooler::addMonitor(const MonitorInfo2& monitor) {
     if (!spoolerServiceRunning(m_)) return spool::kRpcServerUnavailable;
     if (!m_.spooler.admin) return err::kAccessDenied;
     if (monitor.name.empty() || monitor.dllName.empty()) return err::kInvalidParameter;
+    // "AddMonitor function": without an environment the caller's is used
+    // ("Windows NT x86" for this 32-bit program), and one that does not
+    // match the system's fails: only a monitor of the machine's own
+    // architecture can be added.
+    if (!nativeMonitorEnvironment(m_, monitor.environment)) return spool::kInvalidEnvironment;
     for (const auto& existing : m_.spooler.monitors)
         if (equalsNoCase(existing.name, monitor.name)) return kMonitorAlreadyInstalled;
     m_.spooler.monitors.push_back(monitor);
@@ -285,7 +334,8 @@ Win32Error SimSpooler::deleteMonitor(std::wstring_view environment, std::wstring
     if (auto e = m_.faults.take(L"DeleteMonitorW", monitorName)) return *e;
     if (!spoolerServiceRunning(m_)) return spool::kRpcServerUnavailable;
     if (!m_.spooler.admin) return err::kAccessDenied;
-    if (!environment.empty() && !findEnvironment(m_, environment)) return spool::kInvalidEnvironment;
+    // "DeleteMonitor function": the same environment rule as AddMonitorW.
+    if (!nativeMonitorEnvironment(m_, environment)) return spool::kInvalidEnvironment;
     auto& list = m_.spooler.monitors;
     const auto it = std::find_if(list.begin(), list.end(),
                                  [&](const MonitorInfo2& mon) { return equalsNoCase(mon.name, monitorName); });

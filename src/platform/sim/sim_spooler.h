@@ -27,6 +27,7 @@ public:
     Win32Error setDefaultPrinter(std::wstring_view printerName) override;
     Win32Error openPrinter(std::wstring_view printerName, std::uint32_t access,
                            std::unique_ptr<PrinterHandle>& printer) override;
+    Win32Error deletePrinterConnection(std::wstring_view printerName) override;
     Win32Error deletePrinterDriver(std::wstring_view environment, std::wstring_view driverName) override;
     Win32Error deletePrinterDriverPackage(std::wstring_view infPath, std::wstring_view environment) override;
     Win32Error installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,

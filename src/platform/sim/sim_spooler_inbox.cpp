@@ -1,6 +1,7 @@
-// The simulated driver-store install: the system's own "Generic / Text Only"
-// driver from its ntprint.inf answers as the scenario says (present,
-// missing, refused); any other INF is installed from the simulated disk.
+// The simulated driver-store install: with no INF path, the system's own
+// "Generic / Text Only" driver (of its ntprint.inf) answers as the scenario
+// says (present, missing, refused); an INF in the driver store is installed
+// from the simulated disk; any other path is refused.
 #include "base/text.h"
 #include "platform/sim/sim_inf.h"
 #include "platform/sim/sim_machine.h"
@@ -11,11 +12,11 @@ namespace pos::sim {
 namespace {
 
 using err::kNotFound;  // no such driver in the store
-constexpr std::wstring_view kInboxInf = L"\\inf\\ntprint.inf";
+constexpr std::wstring_view kDriverStore = L"\\System32\\DriverStore\\FileRepository\\";
 constexpr std::wstring_view kInboxDriver = L"Generic / Text Only";
 
-bool endsWithNoCase(std::wstring_view text, std::wstring_view tail) {
-    return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
+bool startsWithNoCase(std::wstring_view text, std::wstring_view head) {
+    return text.size() >= head.size() && equalsNoCase(text.substr(0, head.size()), head);
 }
 
 }  // namespace
@@ -28,7 +29,13 @@ Win32Error SimSpooler::installDriverFromPackage(std::wstring_view infPath, std::
     if (!m_.spooler.admin) return err::kAccessDenied;
     const SimDriverEnvironment* env = findEnvironment(m_, environment);
     if (!env) return spool::kInvalidEnvironment;
-    if (!endsWithNoCase(infPath, kInboxInf)) {
+    // "InstallPrinterDriverFromPackage function": pszInfPath is the INF's
+    // path in the driver store, or NULL for a driver of an INF that ships
+    // with Windows. A path anywhere else (the INF folder's ntprint.inf
+    // included, a copy outside the store) is refused.
+    if (!infPath.empty()) {
+        if (!startsWithNoCase(infPath, m_.files.windowsFolder + std::wstring(kDriverStore)))
+            return err::kInvalidParameter;
         if (m_.protectedPrintModeOn()) return spool::kPrinterDriverBlocked;
         std::wstring installed, missing;
         return installDriverFromInf(m_, infPath, driverName, L"", installed, missing);

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/spooler.h"
@@ -21,6 +22,10 @@ struct SimDriverEnvironment {
     std::set<std::wstring> files;
 };
 
+// Whether a printer name is a connection ("\\server\queue"). A local
+// printer's name holds no backslash.
+bool isConnectionName(std::wstring_view printerName);
+
 struct SimSpoolerState {
     // Without administrator rights every call that changes the spooler, and
     // opening a printer for administration, is denied (5).
@@ -32,7 +37,7 @@ struct SimSpoolerState {
     // store, or refused by the system.
     enum class InboxDriver { Present, Missing, Refused };
     InboxDriver inboxDriver = InboxDriver::Present;
-    // Whether winspool.drv exports the set-default ordinal 204.
+    // Whether winspool.drv exports SetDefaultPrinterW.
     bool defaultExport = true;
     std::vector<SimDriverEnvironment> environments = {
         {L"Windows NT x86", L"C:\\Windows\\system32\\spool\\DRIVERS\\W32X86", {}},
@@ -41,10 +46,22 @@ struct SimSpoolerState {
         {L"Windows ARM64", L"C:\\Windows\\system32\\spool\\DRIVERS\\ARM64", {}},
     };
     std::vector<DriverInfo8> drivers;     // in enumeration order; environment always set
-    std::vector<PrinterInfo2> printers;   // in enumeration order
+    // In enumeration order. A printer whose name starts with two
+    // backslashes is this user's connection to another machine's shared
+    // queue ("\\server\queue"): EnumPrintersW lists it under
+    // PRINTER_ENUM_CONNECTIONS, not PRINTER_ENUM_LOCAL.
+    std::vector<PrinterInfo2> printers;
+    // The connections whose queue on its server was deleted through them:
+    // DeletePrinter on an open connection deletes the printer object it
+    // names, the server's queue, where this account administers it. The
+    // connection itself stays until DeletePrinterConnectionW.
+    std::vector<std::wstring> deletedServerQueues;
     std::vector<MonitorInfo2> monitors;
     std::vector<std::wstring> packages;   // INF paths of the packages in the driver store
     std::wstring defaultPrinter;
 };
+
+// Whether the queue a connection points to was deleted on its server.
+bool serverQueueDeleted(const SimSpoolerState& spooler, std::wstring_view connection);
 
 }  // namespace pos::sim

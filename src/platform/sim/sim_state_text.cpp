@@ -53,7 +53,8 @@ void describeSpooler(SimMachine& m, std::vector<std::wstring>& out) {
     std::vector<std::wstring> lines;
     for (const auto& p : m.spooler.printers)
         lines.push_back(L"printer " + quoted(p.printerName) + L" driver " + quoted(p.driverName) + L" port " +
-                        quoted(p.portName) + (p.printerName == m.spooler.defaultPrinter ? L" default" : L""));
+                        quoted(p.portName) + (p.printerName == m.spooler.defaultPrinter ? L" default" : L"") +
+                        (serverQueueDeleted(m.spooler, p.printerName) ? L" (server's queue deleted)" : L""));
     for (const auto& d : m.spooler.drivers) {
         std::wstring line = L"driver " + quoted(d.name) + L" [" + d.environment + L"] version " + decimal(d.version);
         if (!d.infPath.empty()) line += L" inf " + quoted(d.infPath);

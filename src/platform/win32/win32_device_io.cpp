@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/win32/win32_handles.h"
 
 namespace pos::win32 {
@@ -195,9 +196,33 @@ private:
 
 }  // namespace
 
+namespace {
+
+// "COM3", "COM3:", "\\.\COM10", "LPT1:": a serial or parallel port.
+bool isCommOrParallelPort(std::wstring_view path) noexcept {
+    if (path.substr(0, 4) == L"\\\\.\\") path.remove_prefix(4);
+    if (!path.empty() && path.back() == L':') path.remove_suffix(1);
+    if (path.size() < 4) return false;
+    const std::wstring_view head = path.substr(0, 3);
+    if (!equalsNoCase(head, L"COM") && !equalsNoCase(head, L"LPT")) return false;
+    for (const wchar_t c : path.substr(3))
+        if (c < L'0' || c > L'9') return false;
+    return true;
+}
+
+// "CreateFileW function", communications resources: the share mode of a
+// serial or parallel port must be 0 (exclusive access). A USB printer's
+// device path is shared as the printer's class driver allows.
+DWORD shareModeFor(const std::wstring& path, DWORD shared) noexcept {
+    return isCommOrParallelPort(path) ? 0 : shared;
+}
+
+}  // namespace
+
 Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForWriting(const std::wstring& path) noexcept {
     using R = Result<std::unique_ptr<DeviceFile>>;
-    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, shareModeFor(path, FILE_SHARE_WRITE), nullptr,
+                                          OPEN_EXISTING,
                                           FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(::GetLastError());
     return R::success(std::make_unique<Win32DeviceFile>(std::move(file)));
@@ -206,7 +231,7 @@ Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForWriting(const std::wst
 Result<std::unique_ptr<DeviceFile>> Win32DeviceIo::openForReadWrite(const std::wstring& path) noexcept {
     using R = Result<std::unique_ptr<DeviceFile>>;
     UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          shareModeFor(path, FILE_SHARE_READ | FILE_SHARE_WRITE), nullptr, OPEN_EXISTING,
                                           FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(::GetLastError());
     return R::success(std::make_unique<Win32DeviceFile>(std::move(file)));

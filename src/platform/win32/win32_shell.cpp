@@ -3,6 +3,7 @@
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/windows_api.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace pos::win32 {
@@ -30,6 +31,25 @@ private:
 
 const wchar_t* orNull(const std::wstring& s) { return s.empty() ? nullptr : s.c_str(); }
 
+// COM on the calling thread for the length of one ShellExecuteExW: the job
+// threads that start programs initialise none of their own. "ShellExecuteExW
+// function" asks for COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE,
+// since a verb may be carried out by a shell extension through COM. A
+// thread already in another apartment (RPC_E_CHANGED_MODE) keeps its own.
+class ShellComScope {
+public:
+    ShellComScope() noexcept
+        : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ShellComScope() {
+        if (initialised_) ::CoUninitialize();
+    }
+    ShellComScope(const ShellComScope&) = delete;
+    ShellComScope& operator=(const ShellComScope&) = delete;
+
+private:
+    bool initialised_;
+};
+
 }  // namespace
 
 Win32Error Win32Shell::execute(const ShellExecuteRequest& request, std::unique_ptr<ShellProcess>& process) {
@@ -43,6 +63,7 @@ Win32Error Win32Shell::execute(const ShellExecuteRequest& request, std::unique_p
     info.lpParameters = orNull(request.parameters);
     info.lpDirectory = orNull(request.directory);
     info.nShow = request.show;
+    const ShellComScope com;
     if (!::ShellExecuteExW(&info)) {
         const DWORD e = ::GetLastError();
         return e != 0 ? e : err::kFileNotFound;

@@ -157,7 +157,9 @@ Win32Error Win32Spooler::setDefaultPrinter(std::wstring_view printerName) {
     UniqueModule winspool(loadSystemLibrary(L"winspool.drv"));
     if (!winspool) return lastError();
     using SetDefault = BOOL(WINAPI*)(LPCWSTR);
-    const auto setDefault = procAddress<SetDefault>(winspool.get(), MAKEINTRESOURCEA(204));
+    // "SetDefaultPrinter function" documents the export by its name; an
+    // ordinal is the library's internal numbering and may move.
+    const auto setDefault = procAddress<SetDefault>(winspool.get(), "SetDefaultPrinterW");
     if (!setDefault) return ERROR_PROC_NOT_FOUND;
     const std::wstring name(printerName);
     if (!setDefault(name.c_str())) return lastError();
@@ -172,6 +174,14 @@ Win32Error Win32Spooler::openPrinter(std::wstring_view printerName, std::uint32_
     HANDLE h = nullptr;
     if (!::OpenPrinterW(name.data(), &h, &defaults)) return lastError();
     printer = std::make_unique<Win32PrinterHandle>(h);
+    return ERROR_SUCCESS;
+}
+
+Win32Error Win32Spooler::deletePrinterConnection(std::wstring_view printerName) {
+    // "DeletePrinterConnection function": removes the connection only. The
+    // shared queue it points to stays on its server.
+    std::wstring name(printerName);
+    if (!::DeletePrinterConnectionW(name.data())) return lastError();
     return ERROR_SUCCESS;
 }
 
@@ -209,7 +219,10 @@ Win32Error Win32Spooler::installDriverFromPackage(std::wstring_view infPath, std
     if (!install) return ERROR_PROC_NOT_FOUND;
     const std::wstring inf(infPath), name(driverName), env(environment);
     ::SetLastError(ERROR_SUCCESS);
-    const HRESULT result = install(nullptr, inf.c_str(), name.c_str(), environmentOrNull(env), 0);
+    // "InstallPrinterDriverFromPackage function": pszInfPath is a path in
+    // the driver store, or NULL for a driver in an INF that ships with
+    // Windows; %windir%\inf\ntprint.inf by its path is neither.
+    const HRESULT result = install(nullptr, orNull(inf), name.c_str(), environmentOrNull(env), 0);
     if (result == S_OK) return ERROR_SUCCESS;
     if (const Win32Error wrapped = win32ErrorOfHresult(result, ERROR_SUCCESS)) return wrapped;
     const Win32Error error = lastError();

@@ -1,6 +1,6 @@
 // The real print spooler (winspool) behind the Spooler interface. It owns
 // the two-call forms and the struct layouts; the set-default export
-// (ordinal 204) and DeletePrinterDriverPackageW are looked up at run time.
+// (by its name) and DeletePrinterDriverPackageW are looked up at run time.
 #pragma once
 
 #include "platform/spooler.h"
@@ -17,6 +17,7 @@ public:
     Win32Error setDefaultPrinter(std::wstring_view printerName) override;
     Win32Error openPrinter(std::wstring_view printerName, std::uint32_t access,
                            std::unique_ptr<PrinterHandle>& printer) override;
+    Win32Error deletePrinterConnection(std::wstring_view printerName) override;
     Win32Error deletePrinterDriver(std::wstring_view environment, std::wstring_view driverName) override;
     Win32Error deletePrinterDriverPackage(std::wstring_view infPath, std::wstring_view environment) override;
     Win32Error installDriverFromPackage(std::wstring_view infPath, std::wstring_view driverName,

@@ -10,7 +10,8 @@ struct InstallResult {
     bool driverRegistered = false;  // the staged driver was registered; no plug-and-play path
     bool restartNeeded = false;     // the removal left a driver or package in use until a restart
     bool stagingFailed = false;     // a driver file could not be staged; nothing was registered
-    bool removalFailed = false;     // an old printer, driver or package stayed, or the spooler did not run again
+    bool removalFailed = false;     // an old printer, driver or package stayed, or the spooler or a service
+                                    // stopped with it (by this run or a cut one) did not run again
     bool settingFailed = false;     // the printer exists, but a change asked of it failed (default, port)
 };
 

@@ -43,6 +43,41 @@ void SelectOldDrivers(const std::wstring& name, const std::vector<InventoryEntry
                 printersToDelete.push_back(printer.printerName);
 }
 
+namespace {
+
+// Starts `toStart` (services stopped with the spooler); each that cannot
+// start is told in red with its reason and stays kept for the next run,
+// each of `leftStopped` (an earlier, cut run's) that started is told. True
+// when every one started.
+bool startStoppedServices(const RemovalServices& os, InstallLog& log, const std::vector<std::wstring>& toStart,
+                          const std::vector<std::wstring>& leftStopped) {
+    if (toStart.empty()) return true;
+    // The services stopped with the spooler run again; one that cannot
+    // while the spooler is down is told with its reason and stays kept.
+    const auto failures = startServices(os.serviceControl, os.clock, toStart);
+    std::vector<std::wstring> stillStopped;
+    for (const auto& failure : failures) {
+        log.append(log.text(L"tip.startservicefail", failure.serviceName), true, false);
+        log.append(log.text(L"tip.failreason", log.errorText(failure.error)), true, false);
+        stillStopped.push_back(failure.serviceName);
+    }
+    for (const auto& name : leftStopped) {
+        bool failed = false;
+        for (const auto& f : failures) failed = failed || equalsNoCase(f.serviceName, name);
+        if (!failed) log.append(log.text(L"tip.startleftservice", name), false, false);
+    }
+    if (const Win32Error e = keepServicesToRestart(os.registry, stillStopped))
+        traceLine("keeping the services to restart failed (%d)\n", e);
+    return failures.empty();
+}
+
+}  // namespace
+
+bool StartServicesLeftStopped(const RemovalServices& os, InstallLog& log) {
+    const std::vector<std::wstring> leftStopped = readServicesToRestart(os.registry);
+    return startStoppedServices(os, log, leftStopped, leftStopped);
+}
+
 RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::wstring>& printersToDelete,
                                 const std::set<std::wstring>& driversToDelete,
                                 const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
@@ -148,25 +183,7 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
         }
         toStart = mergedServiceNames(stop.stoppedDependents, leftStopped);
     }
-    if (!toStart.empty()) {
-        // The services stopped with the spooler run again; one that cannot
-        // while the spooler is down is told with its reason and stays kept.
-        const auto failures = startServices(os.serviceControl, os.clock, toStart);
-        std::vector<std::wstring> stillStopped;
-        for (const auto& failure : failures) {
-            log.append(log.text(L"tip.startservicefail", failure.serviceName), true, false);
-            log.append(log.text(L"tip.failreason", log.errorText(failure.error)), true, false);
-            stillStopped.push_back(failure.serviceName);
-            outcome.failed = true;
-        }
-        for (const auto& name : leftStopped) {
-            bool failed = false;
-            for (const auto& f : failures) failed = failed || equalsNoCase(f.serviceName, name);
-            if (!failed) log.append(log.text(L"tip.startleftservice", name), false, false);
-        }
-        if (const Win32Error e = keepServicesToRestart(os.registry, stillStopped))
-            traceLine("keeping the services to restart failed (%d)\n", e);
-    }
+    if (!startStoppedServices(os, log, toStart, leftStopped)) outcome.failed = true;
 
     for (const auto& [name, records] : removal) {
         for (const auto& record : records) {

@@ -67,4 +67,9 @@ RemovalOutcome RemoveOldDrivers(const RemovalServices& os, const std::list<std::
                                 const std::vector<InventoryEntry>& installedDrivers, InstallLog& log,
                                 Win32Error listError = err::kSuccess);
 
+// Starts the services an earlier run stopped with the spooler and was cut
+// before it started them again (kept in the registry), as a run without a
+// removal of its own mends them. True when none is left stopped.
+bool StartServicesLeftStopped(const RemovalServices& os, InstallLog& log);
+
 }  // namespace pos

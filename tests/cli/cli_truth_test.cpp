@@ -8,6 +8,7 @@
 #include "cli_test_support.h"
 #include "cli/exit_codes.h"
 #include "platform/sim/sim_session.h"
+#include "spooler/services_to_restart.h"
 
 namespace pos::test {
 namespace {
@@ -153,6 +154,28 @@ TEST_F(CliTruthTest, ADependentThatDoesNotStartAgainIsToldWithItsReason) {
     EXPECT_TRUE(redLineHas("The service PrintNotify could not be started again.")) << logText();
     EXPECT_TRUE(redLineHas(reason(1058))) << logText();
     EXPECT_EQ(state(L"Spooler"), svc::kRunning);
+}
+
+TEST_F(CliTruthTest, AnInstallWithoutARemovalStartsWhatACutRunLeftStopped) {
+    // A run cut after it stopped PrintNotify with the spooler left the name
+    // kept. An install without /removeold stops nothing itself, yet starts
+    // it and forgets it (before, only a removal read the name); one that
+    // cannot start keeps the name, is told with its reason and fails.
+    constexpr const char* kNotifyLeftStopped =
+        R"(<service name="Spooler"/><service name="PrintNotify" dependson="Spooler" state="stopped"/>)";
+    load(oldInstall(kNotifyLeftStopped));
+    ASSERT_EQ(keepServicesToRestart(machine.platform().registry, {L"PrintNotify"}), 0u);
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kSuccess);
+    EXPECT_EQ(state(L"PrintNotify"), svc::kRunning);
+    EXPECT_THAT(logText(), HasSubstr("The service PrintNotify, which an earlier run had stopped, is running again."));
+    EXPECT_TRUE(readServicesToRestart(machine.platform().registry).empty());
+
+    load(oldInstall(kNotifyLeftStopped, R"(<fail op="StartServiceW" subject="PrintNotify" error="1058"/>)"));
+    ASSERT_EQ(keepServicesToRestart(machine.platform().registry, {L"PrintNotify"}), 0u);
+    EXPECT_EQ(run(L"/install /model 6 /port USB001"), code::kFailure);
+    EXPECT_TRUE(redLineHas("The service PrintNotify could not be started again.")) << logText();
+    EXPECT_TRUE(redLineHas(reason(1058))) << logText();
+    EXPECT_EQ(readServicesToRestart(machine.platform().registry), std::vector<std::wstring>{L"PrintNotify"});
 }
 
 TEST_F(CliTruthTest, ADefaultPrinterOrPortChangeRefusedFailsTheInstall) {

@@ -69,6 +69,10 @@ InstallJobEnd runInstall(AppContext& app, InstallPlan& plan, tk::WindowHandle lo
         const RemovalOutcome removal = runRemoval(app, plan, logWindow);
         result.restartNeeded = removal.restartNeeded;
         result.removalFailed = removal.failed;
+    } else if (!StartServicesLeftStopped(app.removalServices(), log)) {
+        // Without a removal of its own the run still mends what a cut one
+        // left: services stopped with the spooler and never started again.
+        result.removalFailed = true;
     }
     if (generic) plan.settings.driverName = std::wstring(kGenericDriverName);
     LogInstallInfo(plan, os.spooler, log);

@@ -49,28 +49,27 @@ CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDr
     return passed();
 }
 
-Result<PortUse> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached) {
-    using R = Result<PortUse>;
+Result<PortChoice> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached) {
+    using R = Result<PortChoice>;
     AppContext& c = out.context();
     // Ports that could not be read say nothing about the one asked for.
     if (const Win32Error e = readPorts(c)) return R::failure(static_cast<Win32Error>(portListFailed(out, e)));
-    bool exists = false;
-    for (const auto& port : c.ports) exists = exists || port.name == o.port;
     // A queue may be made on a USB port whose printer is not plugged in yet;
     // a test print needs the printer there.
-    if (!exists && !mustBeAttached) exists = portExists(c, o.port);
-    if (exists) {
+    const std::wstring existing = matchingPortName(c, o.port, mustBeAttached);
+    if (!existing.empty()) {
         // An address for a port that exists would be silently ignored.
-        if (!o.address.empty()) return bad<PortUse>(out, L"cli.error.address", o.port);
-        return R::success(PortUse::Existing);
+        if (!o.address.empty()) return bad<PortChoice>(out, L"cli.error.address", o.port);
+        return R::success(PortChoice{PortUse::Existing, existing});
     }
-    if (o.address.empty()) {
-        return o.port.rfind(L"IP_", 0) == 0 ? bad<PortUse>(out, L"cli.error.address", o.port)
-                                            : bad<PortUse>(out, L"cli.error.port", o.port);
+    const bool networkName = o.port.size() > 3 && equalsNoCase(std::wstring_view(o.port).substr(0, 3), L"IP_");
+    if (o.address.empty() && networkName) return bad<PortChoice>(out, L"cli.error.address", o.port);
+    if (o.address.empty() || !networkName) {
+        out.tell(c.text(L"cli.error.port", o.port) + L" " + c.text(L"cli.error.portsknown", portNamesLike(c, o.port, 6)));
+        return R::refusal(exitcode::kBadArguments, L"cli.error.port", o.port);
     }
-    if (o.port.rfind(L"IP_", 0) != 0) return bad<PortUse>(out, L"cli.error.port", o.port);
-    if (!addressLooksValid(o.address)) return bad<PortUse>(out, L"cli.error.address", o.address);
-    return R::success(PortUse::CreateNew);
+    if (!addressLooksValid(o.address)) return bad<PortChoice>(out, L"cli.error.address", o.address);
+    return R::success(PortChoice{PortUse::CreateNew, o.port});
 }
 
 CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out) {

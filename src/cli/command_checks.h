@@ -16,8 +16,13 @@ namespace pos::cli {
 // 5, 740, 1603, 1618), the reason already told.
 using CheckResult = Outcome;
 
-// How the command goes on with the port it was given.
+// How the command goes on with the port it was given: the spooler's own
+// spelling of an existing one, or the new TCP/IP port's name as given.
 enum class PortUse { Existing, CreateNew };
+struct PortChoice {
+    PortUse use = PortUse::Existing;
+    std::wstring name;
+};
 
 // The exit code of a refusal: the system code it carries.
 template <class T>
@@ -31,10 +36,11 @@ template <class T>
 // The model is in the catalog and, when `needsDriver`, has a driver set.
 [[nodiscard]] CheckResult checkModel(const CommandOptions& o, CommandOutput& out, bool needsDriver);
 // The port exists (the context's ports are listed afresh; a USB port only
-// with its printer attached when `mustBeAttached`), or is a new "IP_" port
-// given with /address and /tcpport. Ports that cannot be read fail the
-// check with 1603.
-[[nodiscard]] Result<PortUse> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached);
+// with its printer attached when `mustBeAttached`; names matched as Windows
+// matches them), or is a new "IP_" port given with /address and /tcpport.
+// A name that matches nothing is told with the machine's ports most like
+// it. Ports that cannot be read fail the check with 1603.
+[[nodiscard]] Result<PortChoice> checkPort(const CommandOptions& o, CommandOutput& out, bool mustBeAttached);
 // The printer name (when given) and the log file's path (when given) are
 // usable.
 [[nodiscard]] CheckResult checkNameAndLog(const CommandOptions& o, CommandOutput& out);

@@ -29,7 +29,7 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
     if (const auto e = prepareChange(o, commandLine, out, lock); !e.ok()) return refusalCode(e);
     InstallRequest request;
     request.modelId = *o.model;
-    request.portName = o.port;
+    request.portName = port.value.name;
     request.setDefault = o.setDefault;
     request.removeOldDrivers = o.removeOld;
     request.printerName = o.printerName;
@@ -43,14 +43,14 @@ int runInstall(const CommandOptions& o, std::wstring_view commandLine, CommandOu
         out.fail(c.text(plan.textId));
         return finish(out, exitcode::kFailure);
     }
-    if (port.value == PortUse::CreateNew) {
+    if (port.value.use == PortUse::CreateNew) {
         if (const auto e = createPort(o, out); !e.ok()) return finish(out, refusalCode(e));
     }
 
     // The job reads the old printers and drivers itself (with /removeold);
     // its end comes back to this thread and is stored in the context here.
     InstallJobEnd end;
-    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {plan.value.settings.driverName, o.port}),
+    runShowingProgress(out, fillFormat(c.text(L"cli.progress.install"), {plan.value.settings.driverName, port.value.name}),
                        [&c, &plan, &end](tk::WindowHandle logWindow) { end = runInstall(c, plan.value, logWindow); });
     c.applyInstallJobEnd(end);
     const InstallResult& result = end.result;

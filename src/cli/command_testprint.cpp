@@ -33,7 +33,8 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
     if (const auto e = checkModel(o, out, false); !e.ok()) return refusalCode(e);
     const auto port = checkPort(o, out, true);
     if (!port.ok()) return refusalCode(port);
-    if (port.value == PortUse::CreateNew) {
+    std::wstring portName = port.value.name;
+    if (port.value.use == PortUse::CreateNew) {
         if (!out.session().elevated()) {
             out.tell(c.text(L"tip.needadmin"));
             return exitcode::kElevationRequired;
@@ -43,9 +44,11 @@ int runTestPrint(const CommandOptions& o, CommandOutput& out) {
         // it would now count as an existing port given one.
         CommandOptions created;
         created.port = o.port;
-        if (const auto e = checkPort(created, out, true); !e.ok()) return refusalCode(e);
+        const auto made = checkPort(created, out, true);
+        if (!made.ok()) return refusalCode(made);
+        portName = made.value.name;
     }
-    const auto printed = runTestPrint(c, TestPrintRequest{*o.model, o.port, o.selfTest}, kSendLimit);
+    const auto printed = runTestPrint(c, TestPrintRequest{*o.model, portName, o.selfTest}, kSendLimit);
     if (!printed.ok()) {
         out.tell(c.text(printed.textId, printed.argument));
         return refusalCode(printed);

@@ -62,7 +62,9 @@ TEST_F(CliInstallTest, BadArgumentsExitWith87AndChangeNothing) {
     } cases[] = {
         {L"/install /model 99 /port USB001", L"No model 99 in the catalog."},
         {L"/install /model 11 /port USB001", L"Model 11 has no driver to install or remove."},
-        {L"/install /model 6 /port USB009", L"No port USB009 on this machine."},
+        // The ports most like the name first.
+        {L"/install /model 6 /port USB009", L"No port USB009 on this machine. Ports on this machine: USB001, COM1:"},
+        {L"/install /model 6 /port COM9", L"No port COM9 on this machine. Ports on this machine: COM1:, USB001"},
         {L"/install /model 6 /port IP_10.0.0.9", L"A new IP_ port needs /address and /tcpport (1 to 65535): IP_10.0.0.9"},
         {L"/install /model 6 /port USB001 /address 10.0.0.9 /tcpport 9100",
          L"A new IP_ port needs /address and /tcpport (1 to 65535): USB001"},
@@ -87,7 +89,7 @@ TEST_F(CliInstallTest, BadArgumentsExitWith87AndChangeNothing) {
          L"Not a usable log file, it names a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9): C:\\logs\\aux.log"},
         {L"/install /model 6 /port USB001 /log \\\\?\\C:\\x.log", L"Not a usable log file: \\\\?\\C:\\x.log"},
         {L"/remove /model 2", L"Model 2 has no driver to install or remove."},
-        {L"/testprint /model 6 /port LPT9:", L"No port LPT9: on this machine."},
+        {L"/testprint /model 6 /port LPT9:", L"No port LPT9: on this machine. Ports on this machine: USB001, COM1:"},
         {L"/install /model 6 /port USB001 /bogus", L"Unknown switch: /bogus"},
     };
     for (const auto& c : cases) {
@@ -209,6 +211,23 @@ TEST_F(CliInstallTest, AFolderEveryoneMayWriteStillTakesTheLog) {
     sim::setSimFolderSecurity(machine, L"C:\\Windows\\Temp", false, false);
     EXPECT_EQ(run(L"/install /model 6 /port USB001 /log C:\\Windows\\Temp\\pos\\deploy.log"), code::kSuccess);
     EXPECT_THAT(logText(L"C:\\Windows\\Temp\\pos\\deploy.log"), HasSubstr(" INFO  Exit code: 0\r\n"));
+}
+
+TEST_F(CliInstallTest, PortNamesAreMatchedAsWindowsMatchesThem) {
+    // Without regard to case, and without the colon: the queue gets the
+    // spooler's own spelling (before, "COM1" and "usb001" were refused).
+    const struct {
+        const wchar_t* given;
+        const wchar_t* port;
+    } cases[] = {{L"COM1", L"COM1:"}, {L"com1:", L"COM1:"}, {L"usb001", L"USB001"}, {L"Usb001:", L"USB001"}};
+    load(kShopPc);
+    for (const auto& c : cases) {
+        machine.spooler.printers.clear();
+        EXPECT_EQ(run(std::wstring(L"/install /model 6 /quiet /port ") + c.given), code::kSuccess) << c.given;
+        const PrinterInfo2* created = printer(L"RX-POS58");
+        ASSERT_NE(created, nullptr) << c.given;
+        EXPECT_EQ(created->portName, c.port) << c.given;
+    }
 }
 
 TEST_F(CliInstallTest, ANewNetworkPortIsCreatedFirst) {

@@ -1,6 +1,10 @@
 #include "app/use_cases/ports.h"
 
+#include <algorithm>
+#include <cwctype>
+
 #include "app/app_context.h"
+#include "base/text.h"
 #include "ports/network_ports.h"
 #include "ports/port_inventory.h"
 #include "ports/usb_port_mapping.h"
@@ -19,6 +23,43 @@ Win32Error readPorts(AppContext& app) {
 }
 
 bool portExists(AppContext& app, std::wstring_view name) { return PortExists(app.platform().spoolerPorts, name); }
+
+bool samePortName(std::wstring_view given, std::wstring_view listed) noexcept {
+    const auto bare = [](std::wstring_view n) {
+        return !n.empty() && n.back() == L':' ? n.substr(0, n.size() - 1) : n;
+    };
+    return equalsNoCase(bare(given), bare(listed)) && !bare(given).empty();
+}
+
+std::wstring matchingPortName(AppContext& app, std::wstring_view given, bool mustBeAttached) {
+    for (const PortEntry& port : app.ports)
+        if (samePortName(given, port.name)) return port.name;
+    if (mustBeAttached) return {};
+    const auto listed = app.platform().spoolerPorts.enumPorts();
+    if (!listed.ok()) return {};
+    for (const auto& port : listed.value)
+        if (samePortName(given, port.name)) return port.name;
+    return {};
+}
+
+std::wstring portNamesLike(AppContext& app, std::wstring_view given, std::size_t most) {
+    const auto common = [given](std::wstring_view name) {
+        std::size_t n = 0;
+        while (n < name.size() && n < given.size() && std::towlower(name[n]) == std::towlower(given[n])) ++n;
+        return n;
+    };
+    std::vector<std::wstring> names;
+    if (const auto listed = app.platform().spoolerPorts.enumPorts(); listed.ok())
+        for (const auto& port : listed.value) names.push_back(port.name);
+    if (names.empty())
+        for (const PortEntry& port : app.ports) names.push_back(port.name);
+    std::stable_sort(names.begin(), names.end(),
+                     [&common](const std::wstring& a, const std::wstring& b) { return common(a) > common(b); });
+    std::wstring joined;
+    for (std::size_t i = 0; i < names.size() && i < most; ++i) joined += (i ? L", " : L"") + names[i];
+    if (names.size() > most) joined += L" \u2026";
+    return joined;
+}
 
 bool createNetworkPort(AppContext& app, std::wstring_view name, std::wstring_view address, std::uint16_t tcpPort) {
     return AddNetworkPort(app.platform().spoolerPorts, name, address, tcpPort);

@@ -20,6 +20,18 @@ class AppContext;
 [[nodiscard]] Win32Error readPorts(AppContext& app);
 // The spooler knows the port (a USB port too whose printer is unplugged).
 [[nodiscard]] bool portExists(AppContext& app, std::wstring_view name);
+// Port names as Windows matches them: without regard to case, and a name
+// given without its colon ("COM1", "lpt1") is the one with it.
+[[nodiscard]] bool samePortName(std::wstring_view given, std::wstring_view listed) noexcept;
+// The spooler's own spelling of a port the given name matches, the
+// context's list first, then (unless `mustBeAttached`) every port the
+// spooler knows; empty when none does.
+[[nodiscard]] std::wstring matchingPortName(AppContext& app, std::wstring_view given, bool mustBeAttached);
+// The names of the ports the spooler knows (the context's list when it
+// lists none), those most like `given` first (the longest common start,
+// case-blind), joined by ", "; at most `most` of them, and " …" when there
+// are more.
+[[nodiscard]] std::wstring portNamesLike(AppContext& app, std::wstring_view given, std::size_t most);
 // The longest name and address a Standard TCP/IP port takes, in characters.
 inline constexpr std::size_t kNetworkPortNameChars = PortData1::kPortNameChars;
 inline constexpr std::size_t kNetworkPortAddressChars = PortData1::kIpAddressChars;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "base/text.h"
 #include "ports/network_ports.h"
 #include "ports/port_kind.h"
 #include "ports/usb_port_mapping.h"
@@ -72,6 +73,19 @@ bool PortExists(SpoolerPorts& ports, std::wstring_view name) {
     for (const auto& p : listed.value)
         if (p.name == name) return true;
     return false;
+}
+
+bool SamePortName(std::wstring_view given, std::wstring_view listed) noexcept {
+    const auto bare = [](std::wstring_view n) { return !n.empty() && n.back() == L':' ? n.substr(0, n.size() - 1) : n; };
+    return !bare(given).empty() && equalsNoCase(bare(given), bare(listed));
+}
+
+std::wstring SpoolerPortName(SpoolerPorts& ports, std::wstring_view given) {
+    const auto listed = ports.enumPorts();
+    if (!listed.ok()) return {};
+    for (const auto& p : listed.value)
+        if (SamePortName(given, p.name)) return p.name;
+    return {};
 }
 
 }  // namespace pos

@@ -24,4 +24,11 @@ Win32Error ListPorts(SpoolerPorts& ports, const std::vector<UsbPrinterRecord>& a
 // True when the local spooler has a port of exactly this name (case-sensitive).
 [[nodiscard]] bool PortExists(SpoolerPorts& ports, std::wstring_view name);
 
+// Port names as Windows matches them: without regard to case, and a name
+// given without its colon ("COM1", "lpt1") is the one with it.
+[[nodiscard]] bool SamePortName(std::wstring_view given, std::wstring_view listed) noexcept;
+// The spooler's own spelling of the port `given` names; empty when none
+// does or the ports could not be read.
+[[nodiscard]] std::wstring SpoolerPortName(SpoolerPorts& ports, std::wstring_view given);
+
 }  // namespace pos

@@ -24,22 +24,10 @@ Win32Error readPorts(AppContext& app) {
 
 bool portExists(AppContext& app, std::wstring_view name) { return PortExists(app.platform().spoolerPorts, name); }
 
-bool samePortName(std::wstring_view given, std::wstring_view listed) noexcept {
-    const auto bare = [](std::wstring_view n) {
-        return !n.empty() && n.back() == L':' ? n.substr(0, n.size() - 1) : n;
-    };
-    return equalsNoCase(bare(given), bare(listed)) && !bare(given).empty();
-}
-
 std::wstring matchingPortName(AppContext& app, std::wstring_view given, bool mustBeAttached) {
     for (const PortEntry& port : app.ports)
-        if (samePortName(given, port.name)) return port.name;
-    if (mustBeAttached) return {};
-    const auto listed = app.platform().spoolerPorts.enumPorts();
-    if (!listed.ok()) return {};
-    for (const auto& port : listed.value)
-        if (samePortName(given, port.name)) return port.name;
-    return {};
+        if (SamePortName(given, port.name)) return port.name;
+    return mustBeAttached ? std::wstring() : SpoolerPortName(app.platform().spoolerPorts, given);
 }
 
 std::wstring portNamesLike(AppContext& app, std::wstring_view given, std::size_t most) {

@@ -20,10 +20,8 @@ class AppContext;
 [[nodiscard]] Win32Error readPorts(AppContext& app);
 // The spooler knows the port (a USB port too whose printer is unplugged).
 [[nodiscard]] bool portExists(AppContext& app, std::wstring_view name);
-// Port names as Windows matches them: without regard to case, and a name
-// given without its colon ("COM1", "lpt1") is the one with it.
-[[nodiscard]] bool samePortName(std::wstring_view given, std::wstring_view listed) noexcept;
-// The spooler's own spelling of a port the given name matches, the
+// The spooler's own spelling of a port the given name matches as Windows
+// matches port names (SamePortName), the
 // context's list first, then (unless `mustBeAttached`) every port the
 // spooler knows; empty when none does.
 [[nodiscard]] std::wstring matchingPortName(AppContext& app, std::wstring_view given, bool mustBeAttached);
